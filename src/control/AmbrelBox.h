@@ -1,0 +1,114 @@
+// AmbrelBox: the log-view control. It owns the history, the layout state, the
+// selection state and the font, and draws through the Host it was constructed with.
+//
+// The member functions are defined next to the behaviour they implement:
+//   control/    construction, the public members, PushLine
+//   layout/     MeasureChars, WrapLine, the walk, DrawLines, Resize
+//   selection/  SnapshotRows, HitTest, GetSelectedText, DrawSelection, the mouse handlers
+//   persist/    Font get/put, CopyFont, ReadProperties, WriteProperties
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/Collection.h"
+#include "host/Color.h"
+#include "host/Host.h"
+#include "host/PropertyBag.h"
+#include "host/Variant.h"
+
+namespace ambrel {
+
+class clsLine;
+class clsLines;
+
+// The two ends of a selection: (column, row) pairs of the snapshot.
+struct SelPoints {
+    int32_t nAnchorCol = 0;
+    int32_t nAnchorRow = 0;
+    int32_t nCurCol = 0;
+    int32_t nCurRow = 0;
+};
+
+class AmbrelBox final : public host::ControlEvents {
+public:
+    // Initialize: defaults, colours on both surfaces, a new line list and queue, and the
+    // character measurement. Nothing is drawn and vPos is not touched.
+    explicit AmbrelBox(host::Host& host);
+    // Terminate: the line list is released. A drag in progress is not finished.
+    ~AmbrelBox() override;
+    AmbrelBox(const AmbrelBox&) = delete;
+    AmbrelBox& operator=(const AmbrelBox&) = delete;
+
+    // Public members. Arguments are by reference as the interface passes them; the
+    // NumLines and MaxMargin puts write their clamped value back.
+    host::FontRef Font();
+    void SetFont(host::FontRef& fontNew);
+    bool LockDisplay() const { return bLockDisplay; }
+    void SetLockDisplay(host::Variant& bNew);
+    host::OleColor ForeColor() const { return colorFore; }
+    void SetForeColor(host::OleColor& colorNew);
+    host::OleColor BackColor() const { return colorBack; }
+    void SetBackColor(host::OleColor& colorNew);
+    int32_t NumLines() const { return nNumLines; }
+    void SetNumLines(int32_t& nNew);
+    int32_t MaxMargin() const { return nMaxMargin; }
+    void SetMaxMargin(int32_t& nNew);
+    void Refresh();
+    void Clear();
+    void AddLine(const std::u16string& sLine);
+
+    // Property bag events, called by the run time on behalf of the container.
+    void ReadProperties(host::PropertyBag& propBag);
+    void WriteProperties(host::PropertyBag& propBag);
+
+    // Events of the control and its children (host::ControlEvents).
+    void Resize() override;
+    void DisplayPaint() override;
+    void DisplayMouseDown(int16_t button, int16_t shift, float& x, float& y) override;
+    void DisplayMouseMove(int16_t button, int16_t shift, float& x, float& y) override;
+    void DisplayMouseUp(int16_t button, int16_t shift, float& x, float& y) override;
+    void VPosChange() override;
+
+private:
+    friend struct AmbrelBoxInspector;  // tests read the state through it
+
+    // Called for every line the walk takes, with the line already wrapped for the
+    // current generation and y the top of its first row (scale units from the top).
+    using LineVisitor = std::function<void(clsLine& line, double y)>;
+
+    void PushLine(const std::u16string& sLine, bool bAdd);
+    void MeasureChars();
+    void WrapLine(clsLine& line);
+    void Walk(const LineVisitor& take);  // the newest-first walk shared by two uses
+    void DrawLines();
+    void SnapshotRows();
+    void HitTest(float& x, float& y);
+    std::u16string GetSelectedText();
+    void DrawSelection();
+    host::FontRef CopyFont(host::StdFont& fontFrom, host::StdFont& fontTo);
+    host::FontRef& EnsureFontText();
+
+    host::Host& host_;  // not owned; outlives the control
+
+    // State, in declaration order of the control.
+    std::unique_ptr<clsLines> objLines;           // the history, newest first
+    std::array<int32_t, 256> aWidths{};           // width of each ANSI code, scale units
+    int32_t nLineHeight = 0;                      // height of "Z", scale units
+    int32_t nCalcGen = 0;                         // layout generation; only ever grows
+    int32_t nMaxMargin = 0;                       // backs MaxMargin
+    int32_t nNumLines = 0;                        // backs NumLines
+    host::OleColor colorFore = 0;                 // backs ForeColor
+    host::OleColor colorBack = 0;                 // backs BackColor
+    bool bLockDisplay = false;                    // while True AddLine queues
+    host::FontRef fontText;                       // backs Font; created on first use
+    bool bSelecting = false;                      // a drag is in progress (implies the lock)
+    host::Collection<std::u16string> colPending;  // queued lines, oldest first
+    std::unique_ptr<host::Collection<std::u16string>> colRows;  // snapshot; only during a drag
+    SelPoints selPoints;                          // the two ends of the selection
+    host::RegionHandle hSelRgn = 0;               // region shown inverted during a drag
+};
+
+}  // namespace ambrel

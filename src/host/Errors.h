@@ -1,0 +1,48 @@
+// Run-time errors of the control run time. The core throws RuntimeError and never
+// catches it: an error ends the member or handler it happens in, and whatever was
+// changed before it stays changed. The COM boundary turns it into an HRESULT.
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace ambrel::host {
+
+// Run-time error numbers, as hosts of this kind of control know them.
+enum class ErrorNumber : int32_t {
+    InvalidProcedureCall = 5,
+    Overflow = 6,
+    OutOfMemory = 7,
+    SubscriptOutOfRange = 9,
+    TypeMismatch = 13,
+    ObjectNotSet = 91,
+    InvalidPropertyValue = 380,
+    InvalidPicture = 481,
+};
+
+class RuntimeError : public std::runtime_error {
+public:
+    // hresult 0 means "derive it from the number" (FACILITY_CONTROL, code = number);
+    // a conversion that produced its own automation HRESULT (DISP_E_OVERFLOW,
+    // DISP_E_TYPEMISMATCH, CTL_E_INVALIDPROPERTYVALUE...) keeps it here.
+    RuntimeError(ErrorNumber number, std::string description, uint32_t hresult = 0)
+        : std::runtime_error(std::move(description)), number_(number), hresult_(hresult) {}
+
+    ErrorNumber Number() const noexcept { return number_; }
+    uint32_t HResult() const noexcept {
+        return hresult_ ? hresult_ : 0x800A0000u | static_cast<uint32_t>(number_);
+    }
+
+private:
+    ErrorNumber number_;
+    uint32_t hresult_;
+};
+
+[[noreturn]] void RaiseOverflow();
+[[noreturn]] void RaiseSubscriptOutOfRange();
+[[noreturn]] void RaiseTypeMismatch();
+[[noreturn]] void RaiseInvalidProcedureCall();
+[[noreturn]] void RaiseObjectNotSet();
+[[noreturn]] void RaiseInvalidPropertyValue();
+
+}  // namespace ambrel::host

@@ -1,0 +1,70 @@
+// The control run time as the control sees it: the user-control object it lives in,
+// its three child controls, and the services it calls. The control is constructed with
+// a Host& and keeps it for its whole life; the host outlives the control.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "host/CodePage.h"
+#include "host/Forms.h"
+#include "host/Gdi.h"
+#include "host/ScrollBar.h"
+#include "host/StdFont.h"
+#include "host/Surface.h"
+
+namespace ambrel::host {
+
+// Scale modes.
+constexpr int16_t kScaleTwips = 1;
+constexpr int16_t kScalePixels = 3;
+
+// Events the run time delivers to the control. Handlers may throw RuntimeError; the run
+// time that raised the event catches it and reports it through its one error sink (it
+// never crosses a window procedure or a COM call).
+class ControlEvents {
+public:
+    virtual ~ControlEvents() = default;
+    virtual void Resize() = 0;
+    virtual void DisplayPaint() = 0;
+    // Button: 1 left, 2 right, 4 middle. x, y in the display's scale units; the
+    // handler may overwrite them.
+    virtual void DisplayMouseDown(int16_t button, int16_t shift, float& x, float& y) = 0;
+    virtual void DisplayMouseMove(int16_t button, int16_t shift, float& x, float& y) = 0;
+    virtual void DisplayMouseUp(int16_t button, int16_t shift, float& x, float& y) = 0;
+    virtual void VPosChange() = 0;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // The user-control object.
+    virtual float ScaleWidth() const = 0;
+    virtual float ScaleHeight() const = 0;
+    virtual int16_t ScaleMode() const = 0;
+    virtual float ScaleX(float value, int16_t fromMode, int16_t toMode) const = 0;
+    virtual float ScaleY(float value, int16_t fromMode, int16_t toMode) const = 0;
+    virtual StdFont& Font() = 0;  // the control's own font
+    virtual int16_t AmbientUserMode() = 0;  // -1 run mode; anything else: a designer
+    virtual void PropertyChanged(const std::u16string& name) = 0;
+    virtual void RaiseStringSelected(std::u16string& text) = 0;
+
+    // Child controls, created with the control.
+    virtual Surface& Buffer() = 0;   // pctBuffer
+    virtual Surface& Display() = 0;  // pctDisplay
+    virtual ScrollBar& VPos() = 0;   // vPos
+
+    // Services.
+    virtual Gdi& GetGdi() = 0;
+    virtual const CodePage& GetCodePage() const = 0;
+    virtual FontRef NewStdFont() = 0;  // a new standard font with its own defaults
+    // Creates the form's window, shows it modally with no owner and returns when it
+    // has been unloaded.
+    virtual void ShowModal(Form& form) = 0;
+
+    // The control registers itself once, at construction, and clears it (nullptr) in
+    // its destructor.
+    virtual void SetEvents(ControlEvents* events) = 0;
+};
+
+}  // namespace ambrel::host
