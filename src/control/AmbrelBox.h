@@ -18,19 +18,12 @@
 #include "host/Host.h"
 #include "host/PropertyBag.h"
 #include "host/Variant.h"
+#include "selection/SelPoints.h"
 
 namespace ambrel {
 
 class clsLine;
 class clsLines;
-
-// The two ends of a selection: (column, row) pairs of the snapshot.
-struct SelPoints {
-    int32_t nAnchorCol = 0;
-    int32_t nAnchorRow = 0;
-    int32_t nCurCol = 0;
-    int32_t nCurRow = 0;
-};
 
 class AmbrelBox final : public host::ControlEvents {
 public:

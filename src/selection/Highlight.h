@@ -1,0 +1,28 @@
+// The selection highlight as rectangles: one per row of the range, in scale units,
+// y growing downward from the top edge.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "selection/Rows.h"
+#include "selection/SelPoints.h"
+
+namespace ambrel {
+
+struct RowRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    bool operator==(const RowRect&) const = default;
+};
+
+// The rectangles of rows nLoRow..nHiRow, bottom row first. left is the width of the
+// characters before the range on the row, right adds the width of the characters it
+// takes; top is scaleHeight - nLineHeight * r rounded half to even, bottom top +
+// nLineHeight. An empty part gives an empty rectangle. Raises overflow when a sum or
+// the product leaves the signed 32-bit range.
+std::vector<RowRect> HighlightRects(const SelPoints& points, const Rows& rows, float scaleHeight,
+                                    int32_t nLineHeight, const CharWidthFn& widthOf);
+
+}  // namespace ambrel

@@ -1,0 +1,49 @@
+#include "selection/HitTest.h"
+
+#include <cmath>
+
+#include "host/Arith.h"
+
+namespace ambrel {
+
+void HitTestPoint(float& x, float& y, const Rows& rows, float scaleHeight, int32_t nLineHeight,
+                  const CharWidthFn& widthOf) {
+    const float X = x;
+    const float Y = y;
+    const float topRow = static_cast<float>(rows.Count());
+
+    if (Y < 0) {
+        y = topRow;
+        x = 1;
+        return;
+    }
+    if (Y > scaleHeight) {
+        y = 1;
+        x = static_cast<float>(rows.Item(1).size());
+        return;
+    }
+    // The difference is rounded to single precision before the division.
+    const float diff = scaleHeight - Y;
+    const float row = static_cast<float>(std::floor(static_cast<double>(diff) / nLineHeight) + 1.0);
+    if (row > topRow) {
+        y = topRow;
+        x = 1;
+        return;
+    }
+    y = row;
+    // row is a whole number in 1..Count here, unless the row height was 0 and the
+    // quotient undefined: the conversion then raises overflow.
+    const std::u16string& s = rows.Item(host::ToLong(row));
+    int32_t prev = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const int32_t sum = host::CheckedAdd(prev, widthOf(s[i]));
+        if (prev <= static_cast<double>(X) && static_cast<double>(X) < sum) {
+            x = static_cast<float>(i + 1);
+            return;
+        }
+        prev = sum;
+    }
+    x = static_cast<float>(s.size());
+}
+
+}  // namespace ambrel

@@ -1,0 +1,21 @@
+// Hit testing: a mouse position on the display to a (column, row) of the snapshot.
+#pragma once
+#include <cstdint>
+
+#include "selection/Rows.h"
+
+namespace ambrel {
+
+// Overwrites x with the column and y with the row that the position (x, y) maps to,
+// both whole numbers. Positions are in scale units, y growing downward from the top
+// edge; scaleHeight is the bottom edge and every row a band nLineHeight high. Row r
+// takes scaleHeight - r*h < y <= scaleHeight - (r-1)*h, so a boundary belongs to the
+// upper row; character i takes [sum of widths 1..i-1, sum of widths 1..i).
+//   above the top edge, or above the top row:  (1, rows.Count())
+//   below the bottom edge:                     (length of row 1, 1)
+//   right of a row's text, or left of it:      (length of the row, row)
+// rows must hold at least one row. Raises overflow if a row's widths overflow.
+void HitTestPoint(float& x, float& y, const Rows& rows, float scaleHeight, int32_t nLineHeight,
+                  const CharWidthFn& widthOf);
+
+}  // namespace ambrel

@@ -1,0 +1,45 @@
+#include "selection/SelectionRange.h"
+
+#include <algorithm>
+
+namespace ambrel {
+
+SelOrdered OrderSelection(const SelPoints& p) {
+    const bool anchorIsLow = p.nAnchorRow < p.nCurRow ||
+                             (p.nAnchorRow == p.nCurRow && p.nAnchorCol < p.nCurCol);
+    if (anchorIsLow) return {p.nAnchorCol, p.nAnchorRow, p.nCurCol, p.nCurRow};
+    return {p.nCurCol, p.nCurRow, p.nAnchorCol, p.nAnchorRow};
+}
+
+RowPart PartOfRow(const SelOrdered& r, int32_t nRow, int32_t nLength) {
+    // Columns are clamped to 0..nLength before any arithmetic, so no sum can overflow.
+    auto clampCol = [nLength](int32_t col) { return std::clamp(col, 0, nLength); };
+    if (r.nLoRow == r.nHiRow) {
+        // Characters nLoCol..nHiCol (1-based, inclusive).
+        const int32_t first = std::max(r.nLoCol, 1);
+        const int32_t before = clampCol(first - 1);
+        const int32_t last = clampCol(r.nHiCol);
+        return {before, std::max(0, last - before)};
+    }
+    if (nRow == r.nHiRow) {  // top row: from nHiCol to the end of the row
+        const int32_t before = clampCol(r.nHiCol - 1);
+        return {before, nLength - before};
+    }
+    if (nRow == r.nLoRow) return {0, clampCol(r.nLoCol)};  // bottom row: up to nLoCol
+    return {0, nLength};                                    // rows between: all of it
+}
+
+std::u16string SelectedText(const SelPoints& points, const Rows& rows) {
+    const SelOrdered range = OrderSelection(points);
+    // Read from the top row down; the same text as putting each higher row in front.
+    std::u16string result;
+    for (int32_t r = range.nHiRow; r >= range.nLoRow; --r) {
+        const std::u16string& s = rows.Item(r);
+        const RowPart part = PartOfRow(range, r, static_cast<int32_t>(s.size()));
+        if (r != range.nHiRow) result += u"\r\n";
+        result.append(s, static_cast<size_t>(part.before), static_cast<size_t>(part.taken));
+    }
+    return result;
+}
+
+}  // namespace ambrel
