@@ -1,0 +1,52 @@
+# Windows build (MinGW-w64 cross compiler): the Windows run time, the Windows tests run
+# under Wine, the Windows demo and the COM module (src/package owns its CMake file).
+
+# Every binary stands alone: no MinGW runtime DLLs next to it.
+add_link_options(-static -static-libgcc -static-libstdc++)
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+
+# One Wine prefix for the whole build tree (build/win32 and build/win64 share build/wine).
+get_filename_component(_ambrel_build_parent ${CMAKE_BINARY_DIR} DIRECTORY)
+set(AMBREL_WINEPREFIX ${_ambrel_build_parent}/wine CACHE PATH "Private Wine prefix the tests run in")
+set(AMBREL_WINE_RUN ${CMAKE_CURRENT_SOURCE_DIR}/tools/wine-run.sh)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${AMBREL_WINE_RUN} --prefix ${AMBREL_WINEPREFIX})
+
+# GoogleTest, cross-built from Debian's sources.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+# The Windows run time.
+file(GLOB_RECURSE AMBREL_WIN32_SOURCES CONFIGURE_DEPENDS src/host/win32/*.cpp)
+set(AMBREL_WIN32_LIBS user32 gdi32 ole32 oleaut32 uuid shell32 comctl32)
+if(AMBREL_WIN32_SOURCES)
+  add_library(ambrel_win32 STATIC ${AMBREL_WIN32_SOURCES})
+  target_link_libraries(ambrel_win32 PUBLIC ambrel_core ${AMBREL_WIN32_LIBS})
+else()
+  add_library(ambrel_win32 INTERFACE)
+  target_link_libraries(ambrel_win32 INTERFACE ambrel_core ${AMBREL_WIN32_LIBS})
+endif()
+
+# Windows tests.
+include(GoogleTest)
+file(GLOB_RECURSE AMBREL_WINDOWS_TESTS CONFIGURE_DEPENDS tests/win32/*.cpp tests/windows/*.cpp)
+if(AMBREL_WINDOWS_TESTS)
+  add_executable(ambrel_win32_tests ${AMBREL_WINDOWS_TESTS})
+  target_include_directories(ambrel_win32_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_link_libraries(ambrel_win32_tests PRIVATE ambrel_win32 GTest::gtest GTest::gtest_main)
+  # Listing the tests at CTest time keeps the build free of Wine runs.
+  gtest_discover_tests(ambrel_win32_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 600)
+endif()
+
+# The Windows demo program.
+file(GLOB AMBREL_WINDOWS_DEMO CONFIGURE_DEPENDS tools/windows/*.cpp)
+if(AMBREL_WINDOWS_DEMO)
+  add_executable(ambrel_demo WIN32 ${AMBREL_WINDOWS_DEMO})
+  target_link_libraries(ambrel_demo PRIVATE ambrel_win32)
+endif()
+
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/package/CMakeLists.txt)
+  add_subdirectory(src/package)
+endif()

@@ -1,0 +1,20 @@
+# Cross build for i686 Windows with MinGW-w64 (posix thread model, for std::thread/mutex).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(AMBREL_MINGW_TRIPLE i686-w64-mingw32)
+
+set(CMAKE_C_COMPILER   ${AMBREL_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${AMBREL_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER  ${AMBREL_MINGW_TRIPLE}-windres)
+set(CMAKE_AR           ${AMBREL_MINGW_TRIPLE}-ar CACHE FILEPATH "")
+set(CMAKE_RANLIB       ${AMBREL_MINGW_TRIPLE}-ranlib CACHE FILEPATH "")
+set(AMBREL_WIDL        ${AMBREL_MINGW_TRIPLE}-widl)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${AMBREL_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Every program runs under Wine; the wrapper keeps a private prefix in the build tree.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh)

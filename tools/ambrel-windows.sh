@@ -1,0 +1,39 @@
+# Windows stages of ./ambrel (sourced by it): cross builds for 32- and 64-bit Windows,
+# their tests under Wine, and the Windows demo. Uses ROOT, BUILD, JOBS, log, cmake_flags.
+
+WINE_RUN=$ROOT/tools/wine-run.sh
+
+build_windows() {  # build_windows win32|win64
+  local arch=$1 triple
+  case $arch in
+    win32) triple=i686-w64-mingw32 ;;
+    win64) triple=x86_64-w64-mingw32 ;;
+  esac
+  mapfile -t flags < <(cmake_flags)
+  cmake -S "$ROOT" -B "$BUILD/$arch" "${flags[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-$triple.cmake" \
+    -DAMBREL_WINEPREFIX="$BUILD/wine" >/dev/null
+  cmake --build "$BUILD/$arch" -j"$JOBS"
+}
+
+# Stops the prefix's wineserver and private display when the caller's shell exits.
+windows_cleanup() { "$WINE_RUN" --prefix "$BUILD/wine" --stop; }
+
+test_windows() {
+  trap windows_cleanup EXIT
+  local arch status=0
+  for arch in win32 win64; do
+    log "Windows build: $arch"
+    build_windows "$arch"
+    ctest --test-dir "$BUILD/$arch" --output-on-failure -j"$JOBS" || status=1
+  done
+  return $status
+}
+
+demo_windows() {
+  trap windows_cleanup EXIT
+  build_windows win64
+  local demo=$BUILD/win64/ambrel_demo.exe
+  [ -f "$demo" ] || { echo "the Windows demo is not built yet" >&2; return 2; }
+  AMBREL_DEMO_OUT=${AMBREL_DEMO_OUT:-$BUILD/demo} "$WINE_RUN" --prefix "$BUILD/wine" "$demo" "$@"
+}
