@@ -91,6 +91,7 @@ public:
 
     // Exact equality of type and value (the way tests compare bags).
     friend bool operator==(const Variant& a, const Variant& b);
+    friend Variant ChangeType(const Variant& v, VarType to);
 
 private:
     VarType vt_ = VarType::Empty;
@@ -99,7 +100,7 @@ private:
         int32_t i4_;
         float r4_;
         double r8_;  // R8 and Date
-        Currency cy_;
+        Currency cy_{};  // the widest member: a new variant starts all zero
     };
     std::u16string str_;
     std::shared_ptr<Object> obj_;
