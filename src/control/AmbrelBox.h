@@ -81,6 +81,13 @@ private:
     void HitTest(float& x, float& y);
     std::u16string GetSelectedText();
     void DrawSelection();
+    // Selection helpers: the width of a code unit from aWidths; inverting hSelRgn
+    // again after a copy of the buffer wiped the highlight (DrawLines calls it after
+    // its BitBlt); taking the highlight away; ending a drag.
+    int32_t SelectionCharWidth(char16_t c) const;
+    void ReapplyHighlight();
+    void HideHighlight();
+    void EndDrag(bool bLockAfter);
     host::FontRef CopyFont(host::StdFont& fontFrom, host::StdFont& fontTo);
     host::FontRef& EnsureFontText();
 
@@ -101,7 +108,9 @@ private:
     host::Collection<std::u16string> colPending;  // queued lines, oldest first
     std::unique_ptr<host::Collection<std::u16string>> colRows;  // snapshot; only during a drag
     SelPoints selPoints;                          // the two ends of the selection
-    host::RegionHandle hSelRgn = 0;               // region shown inverted during a drag
+    host::RegionHandle hSelRgn = 0;               // region shown inverted; 0 when none is
+    bool bReleasing = false;                      // the release is raising StringSelected and
+                                                  // pushing the queue: moves and releases wait
 };
 
 }  // namespace ambrel
