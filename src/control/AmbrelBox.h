@@ -24,6 +24,9 @@ namespace ambrel {
 
 class clsLine;
 class clsLines;
+namespace layout {
+class AnsiCodeTable;
+}
 
 class AmbrelBox final : public host::ControlEvents {
 public:
@@ -111,6 +114,10 @@ private:
     host::RegionHandle hSelRgn = 0;               // region shown inverted; 0 when none is
     bool bReleasing = false;                      // the release is raising StringSelected and
                                                   // pushing the queue: moves and releases wait
+
+    // Not part of the control's state: caches of the layout code.
+    std::unique_ptr<layout::AnsiCodeTable> ansiCodes_;  // code unit -> ANSI code, fixed
+    std::u16string printScratch_;  // BrokenLine of the line being printed
 };
 
 }  // namespace ambrel

@@ -1,0 +1,79 @@
+// Initialize, Terminate and the public members of the control.
+#include "control/AmbrelBox.h"
+
+#include "host/Arith.h"
+#include "layout/AnsiCodeTable.h"
+#include "store/clsLines.h"
+
+namespace ambrel {
+
+AmbrelBox::AmbrelBox(host::Host& host)
+    : host_(host), ansiCodes_(std::make_unique<layout::AnsiCodeTable>(host.GetCodePage())) {
+    nMaxMargin = 15;
+    nNumLines = 20;
+    colorFore = host::kSysButtonText;
+    colorBack = host::kSysButtonFace;
+    host_.Display().SetForeColor(colorFore);
+    host_.Display().SetBackColor(colorBack);
+    host_.Buffer().SetForeColor(colorFore);
+    host_.Buffer().SetBackColor(colorBack);
+    objLines = std::make_unique<clsLines>();
+    MeasureChars();
+    host_.SetEvents(this);
+}
+
+AmbrelBox::~AmbrelBox() {
+    host_.SetEvents(nullptr);
+    objLines.reset();
+}
+
+void AmbrelBox::SetLockDisplay(host::Variant& bNew) {
+    if (bSelecting) return;  // a drag owns the lock until it ends
+    bLockDisplay = host::ToBool(bNew);
+}
+
+void AmbrelBox::SetForeColor(host::OleColor& colorNew) {
+    colorFore = colorNew;
+    host_.Display().SetForeColor(colorFore);
+    host_.Buffer().SetForeColor(colorFore);
+    DrawLines();
+    host_.PropertyChanged(u"ForeColor");
+}
+
+void AmbrelBox::SetBackColor(host::OleColor& colorNew) {
+    colorBack = colorNew;
+    host_.Display().SetBackColor(colorBack);
+    host_.Buffer().SetBackColor(colorBack);
+    DrawLines();
+    host_.PropertyChanged(u"BackColor");
+}
+
+void AmbrelBox::SetNumLines(int32_t& nNew) {
+    if (nNew < 1) nNew = 1;
+    nNumLines = nNew;
+    PushLine(std::u16string(), false);
+    host_.PropertyChanged(u"NumLines");
+}
+
+void AmbrelBox::SetMaxMargin(int32_t& nNew) {
+    if (nNew < 1) nNew = 1;
+    const int32_t nextGen = host::CheckedAdd(nCalcGen, 1);  // before anything changes
+    nMaxMargin = nNew;
+    nCalcGen = nextGen;
+    DrawLines();
+    host_.PropertyChanged(u"MaxMargin");
+}
+
+void AmbrelBox::Clear() {
+    objLines->Clear();
+    DrawLines();
+}
+
+void AmbrelBox::AddLine(const std::u16string& sLine) {
+    if (bLockDisplay)
+        colPending.Add(sLine);
+    else
+        PushLine(sLine, true);
+}
+
+}  // namespace ambrel

@@ -1,0 +1,41 @@
+// PushLine: every line that reaches the history, and every new NumLines limit, goes
+// through here. vPos is the history window: Value is the position, counted from the
+// oldest line as 1, of the line shown at the bottom edge.
+#include "control/AmbrelBox.h"
+#include "host/Arith.h"
+#include "store/clsLines.h"
+
+namespace ambrel {
+
+namespace {
+// A line count as the scroll bar's signed 16-bit value; above 32767 raises overflow.
+int16_t ToScrollValue(int32_t count) { return host::ToInteger(static_cast<double>(count)); }
+}  // namespace
+
+void AmbrelBox::PushLine(const std::u16string& sLine, bool bAdd) {
+    host::ScrollBar& vPos = host_.VPos();
+    // Decided before anything changes: was the newest line at the bottom?
+    const bool showedNewest = objLines->Count() == 0 || vPos.Value() == objLines->Count();
+    bool trimmed = false;
+
+    if (bAdd) objLines->Add(sLine);
+    // With a limit below 1 the history empties and, for a negative one, the next
+    // Remove asks for item 0 and raises the collection's index error.
+    while (objLines->Count() > nNumLines) {
+        objLines->Remove(objLines->Count());
+        trimmed = true;
+    }
+
+    // Each of these writes may move Value and so redraw through the Change event.
+    vPos.SetMin(1);
+    vPos.SetMax(ToScrollValue(objLines->Count()));
+    if (showedNewest) {
+        vPos.SetValue(ToScrollValue(objLines->Count()));
+    } else if (trimmed && vPos.Value() > 1) {
+        // The oldest lines left from below the view: one step keeps the bottom line.
+        vPos.SetValue(static_cast<int16_t>(vPos.Value() - 1));
+    }
+    DrawLines();
+}
+
+}  // namespace ambrel

@@ -1,0 +1,43 @@
+#include "host/headless/HeadlessScrollBar.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "host/Errors.h"
+
+namespace ambrel::headless {
+
+HeadlessScrollBar::HeadlessScrollBar(const Twips& twips, std::function<void()> onChange)
+    : twips_(twips), onChange_(std::move(onChange)) {}
+
+void HeadlessScrollBar::Store(int16_t v) {
+    if (v == value_) return;
+    value_ = v;
+    if (onChange_) onChange_();
+}
+
+void HeadlessScrollBar::KeepInRange() { Store(std::clamp(value_, Low(), High())); }
+
+void HeadlessScrollBar::SetMin(int16_t v) {
+    min_ = v;
+    KeepInRange();
+}
+
+void HeadlessScrollBar::SetMax(int16_t v) {
+    max_ = v;
+    KeepInRange();
+}
+
+void HeadlessScrollBar::SetValue(int16_t v) {
+    if (v < Low() || v > High()) host::RaiseInvalidPropertyValue();
+    Store(v);
+}
+
+void HeadlessScrollBar::UserMoveTo(int16_t v) { Store(std::clamp(v, Low(), High())); }
+
+void HeadlessScrollBar::SetLeft(float v) { left_ = static_cast<float>(twips_.ToPixelsX(v) * twips_.perPixelX); }
+void HeadlessScrollBar::SetTop(float v) { top_ = static_cast<float>(twips_.ToPixelsY(v) * twips_.perPixelY); }
+void HeadlessScrollBar::SetWidth(float v) { width_ = static_cast<float>(twips_.ToPixelsX(v) * twips_.perPixelX); }
+void HeadlessScrollBar::SetHeight(float v) { height_ = static_cast<float>(twips_.ToPixelsY(v) * twips_.perPixelY); }
+
+}  // namespace ambrel::headless

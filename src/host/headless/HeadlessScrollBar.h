@@ -1,0 +1,53 @@
+// The scroll bar's value model: signed 16-bit Min, Max and Value; Value always inside
+// the range from the smaller to the larger of Min and Max (Max below Min is accepted);
+// Change raised synchronously, inside the write, whenever Value really changes.
+#pragma once
+#include <functional>
+
+#include "host/ScrollBar.h"
+#include "host/headless/Twips.h"
+
+namespace ambrel::headless {
+
+class HeadlessScrollBar final : public host::ScrollBar {
+public:
+    // onChange runs for every change of Value.
+    HeadlessScrollBar(const Twips& twips, std::function<void()> onChange);
+
+    int16_t Min() const override { return min_; }
+    void SetMin(int16_t v) override;
+    int16_t Max() const override { return max_; }
+    void SetMax(int16_t v) override;
+    int16_t Value() const override { return value_; }
+    // A value outside the range raises invalid property value and changes nothing.
+    void SetValue(int16_t v) override;
+    int16_t LargeChange() const override { return largeChange_; }
+    void SetLargeChange(int16_t v) override { largeChange_ = v; }
+
+    float Left() const override { return left_; }
+    void SetLeft(float v) override;
+    float Top() const override { return top_; }
+    void SetTop(float v) override;
+    float Width() const override { return width_; }
+    void SetWidth(float v) override;
+    float Height() const override { return height_; }
+    void SetHeight(float v) override;
+
+    // What the user can do: move the thumb or click an arrow or the track. The position
+    // is kept inside the range.
+    void UserMoveTo(int16_t v);
+
+private:
+    int16_t Low() const { return min_ < max_ ? min_ : max_; }
+    int16_t High() const { return min_ < max_ ? max_ : min_; }
+    void Store(int16_t v);
+    void KeepInRange();
+
+    const Twips& twips_;
+    std::function<void()> onChange_;
+    // The settings of creation: Max 0 and LargeChange 10.
+    int16_t min_ = 0, max_ = 0, value_ = 0, largeChange_ = 10;
+    float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+};
+
+}  // namespace ambrel::headless

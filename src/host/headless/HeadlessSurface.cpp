@@ -1,0 +1,103 @@
+#include "host/headless/HeadlessSurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/headless/HeadlessGdi.h"
+
+namespace ambrel::headless {
+
+namespace {
+// A raster no larger than this in either direction; bigger sizes keep the image at
+// this size (a real screen bitmap cannot be made arbitrarily large either).
+constexpr int32_t kMaxRasterSide = 8192;
+
+int32_t ToGrid(double px) { return static_cast<int32_t>(std::clamp(std::floor(px + 0.5), -1e9, 1e9)); }
+}  // namespace
+
+HeadlessSurface::HeadlessSurface(HeadlessGdi& gdi, const host::CodePage& codePage,
+                                 const Twips& twips, bool autoRedraw)
+    : gdi_(gdi), codePage_(codePage), twips_(twips), font_(host::MakeHeadlessFont()),
+      dc_(gdi.RegisterRaster(raster_)), autoRedraw_(autoRedraw) {}
+
+HeadlessSurface::~HeadlessSurface() { gdi_.UnregisterRaster(dc_); }
+
+void HeadlessSurface::Cls() {
+    raster_.Fill(ResolveColor(backColor_));
+    currentX_ = 0;
+    currentY_ = 0;
+}
+
+float HeadlessSurface::CharWidthPx(char16_t c) const {
+    int32_t code = codePage_.CharToCode(c);
+    if (code < 0 || code > 255) code = '?';
+    return font_->CharWidthPixels(code);
+}
+
+void HeadlessSurface::Print(const std::u16string& text) {
+    const double rowPx = font_->RowHeightPixels();
+    const Rgb ink = ResolveColor(foreColor_);
+    double yTw = currentY_;
+    double xPx = currentX_ / twips_.perPixelX;
+    const size_t n = text.size();
+    for (size_t i = 0; i <= n; ++i) {
+        if (i == n || (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')) {
+            yTw += rowPx * twips_.perPixelY;  // the next row, at x = 0
+            xPx = 0;
+            ++i;
+            continue;
+        }
+        const double w = CharWidthPx(text[i]);
+        if (text[i] != u' ' && xPx < raster_.Width()) {
+            const double yPx = yTw / twips_.perPixelY;
+            int32_t l = ToGrid(xPx), r = ToGrid(xPx + w);
+            int32_t t = ToGrid(yPx), b = ToGrid(yPx + rowPx);
+            if (r - l >= 2) --r;
+            if (b - t >= 3) { ++t; --b; }
+            raster_.FillRect(l, t, r, b, ink);
+        }
+        xPx += w;
+    }
+    currentX_ = 0;
+    currentY_ = static_cast<float>(yTw);
+}
+
+float HeadlessSurface::TextWidth(const std::u16string& text) {
+    double widest = 0, row = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            widest = std::max(widest, row);
+            row = 0;
+            ++i;
+            continue;
+        }
+        row += CharWidthPx(text[i]);
+    }
+    return static_cast<float>(std::max(widest, row) * twips_.perPixelX);
+}
+
+float HeadlessSurface::TextHeight(const std::u16string& text) {
+    double rows = 1;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == u'\r' && text[i + 1] == u'\n') ++rows, ++i;
+    return static_cast<float>(rows * font_->RowHeightPixels() * twips_.perPixelY);
+}
+
+// Geometry snaps to whole pixels, as a window's does.
+void HeadlessSurface::SetLeft(float v) { left_ = static_cast<float>(twips_.ToPixelsX(v) * twips_.perPixelX); }
+void HeadlessSurface::SetTop(float v) { top_ = static_cast<float>(twips_.ToPixelsY(v) * twips_.perPixelY); }
+void HeadlessSurface::SetWidth(float v) {
+    width_ = static_cast<float>(twips_.ToPixelsX(v) * twips_.perPixelX);
+    ResizeRaster();
+}
+void HeadlessSurface::SetHeight(float v) {
+    height_ = static_cast<float>(twips_.ToPixelsY(v) * twips_.perPixelY);
+    ResizeRaster();
+}
+
+void HeadlessSurface::ResizeRaster() {
+    raster_.Resize(std::min(twips_.ToPixelsX(width_), kMaxRasterSide),
+                   std::min(twips_.ToPixelsY(height_), kMaxRasterSide), ResolveColor(backColor_));
+}
+
+}  // namespace ambrel::headless

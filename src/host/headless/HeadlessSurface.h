@@ -1,0 +1,76 @@
+// A picture surface of the headless run time, drawing into a HeadlessRaster.
+//
+// Text is painted as glyph cells: every character other than a space fills its cell
+// (its table width by the font's row height, less the cell's right column and its top
+// and bottom rows where the cell is large enough) in ForeColor, so a test can read back
+// where each character landed.
+#pragma once
+#include <memory>
+
+#include "host/CodePage.h"
+#include "host/Surface.h"
+#include "host/headless/HeadlessFont.h"
+#include "host/headless/HeadlessRaster.h"
+#include "host/headless/Twips.h"
+
+namespace ambrel::headless {
+
+class HeadlessGdi;
+
+class HeadlessSurface final : public host::Surface {
+public:
+    // Registers its image with gdi (which must outlive it) so hDC resolves to it.
+    HeadlessSurface(HeadlessGdi& gdi, const host::CodePage& codePage, const Twips& twips,
+                    bool autoRedraw);
+    ~HeadlessSurface() override;
+
+    void Cls() override;
+    float CurrentX() const override { return currentX_; }
+    void SetCurrentX(float x) override { currentX_ = x; }
+    float CurrentY() const override { return currentY_; }
+    void SetCurrentY(float y) override { currentY_ = y; }
+    void Print(const std::u16string& text) override;
+    float TextWidth(const std::u16string& text) override;
+    float TextHeight(const std::u16string& text) override;
+
+    host::OleColor ForeColor() const override { return foreColor_; }
+    void SetForeColor(host::OleColor c) override { foreColor_ = c; }
+    host::OleColor BackColor() const override { return backColor_; }
+    void SetBackColor(host::OleColor c) override { backColor_ = c; }
+
+    host::StdFont& Font() override { return *font_; }
+    host::HeadlessFont& GlyphFont() { return *font_; }
+
+    float Left() const override { return left_; }
+    void SetLeft(float v) override;
+    float Top() const override { return top_; }
+    void SetTop(float v) override;
+    float Width() const override { return width_; }
+    void SetWidth(float v) override;
+    float Height() const override { return height_; }
+    void SetHeight(float v) override;
+
+    bool AutoRedraw() const override { return autoRedraw_; }
+    host::DcHandle hDC() override { return dc_; }
+
+    HeadlessRaster& Raster() { return raster_; }
+    const HeadlessRaster& Raster() const { return raster_; }
+
+private:
+    float CharWidthPx(char16_t c) const;
+    void ResizeRaster();
+
+    HeadlessGdi& gdi_;
+    const host::CodePage& codePage_;
+    const Twips& twips_;
+    std::shared_ptr<host::HeadlessFont> font_;
+    HeadlessRaster raster_;
+    host::DcHandle dc_;
+    float currentX_ = 0, currentY_ = 0;
+    host::OleColor foreColor_ = host::kSysButtonText;
+    host::OleColor backColor_ = host::kSysButtonFace;
+    float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool autoRedraw_;
+};
+
+}  // namespace ambrel::headless

@@ -1,0 +1,24 @@
+// Character metrics: the width of every ANSI code and the row height, measured on
+// pctDisplay in its current font and kept as whole scale units.
+#include "control/AmbrelBox.h"
+#include "host/Arith.h"
+
+namespace ambrel {
+
+void AmbrelBox::MeasureChars() {
+    host::Surface& display = host_.Display();
+    const host::CodePage& codePage = host_.GetCodePage();
+    for (int32_t i = 0; i <= 255; ++i) {
+        const std::u16string one(1, codePage.CodeToChar(i));
+        aWidths[static_cast<size_t>(i)] = host::ToLong(display.TextWidth(one));
+    }
+    nLineHeight = host::ToLong(display.TextHeight(u"Z"));
+}
+
+void AmbrelBox::Refresh() {
+    // Re-measuring does not advance nCalcGen: rows already wrapped keep their breaks.
+    MeasureChars();
+    DrawLines();
+}
+
+}  // namespace ambrel

@@ -1,0 +1,29 @@
+// WrapLine: applies the wrapping rule to one record for the current layout.
+#include "control/AmbrelBox.h"
+#include "layout/AnsiCodeTable.h"
+#include "layout/WrapLine.h"
+#include "store/clsLine.h"
+
+namespace ambrel {
+
+void AmbrelBox::WrapLine(clsLine& line) {
+    const double available = static_cast<double>(host_.ScaleWidth()) -
+                             static_cast<double>(host_.VPos().Width());
+    const auto widthOf = [this](char16_t c) { return ansiCodes_->WidthOf(c, aWidths); };
+    int32_t numLines = 1;
+    line.SetNumLines(numLines);
+    std::vector<int32_t> rowStarts;
+    try {
+        rowStarts = layout::WrapText(line.Text(), widthOf, available, nMaxMargin, numLines);
+    } catch (...) {
+        // A failed wrap keeps the old BrokenLine and LastCalc, so the next pass tries
+        // again; NumLines shows how far it got.
+        line.SetNumLines(numLines);
+        throw;
+    }
+    line.SetNumLines(numLines);
+    line.SetRowStarts(std::move(rowStarts));
+    line.SetLastCalc(nCalcGen);
+}
+
+}  // namespace ambrel

@@ -1,0 +1,92 @@
+// A control on the headless run time with fixed metrics, and readers of its picture.
+//
+// By default one twip is one pixel, every character is 10 wide and a row is 20 high,
+// so positions in tests read as plain numbers.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/AmbrelBox.h"
+#include "control/AmbrelBoxInspector.h"
+#include "host/headless/HeadlessHost.h"
+
+namespace ambrel::test {
+
+inline std::array<float, 256> SameWidths(float px) {
+    std::array<float, 256> w;
+    w.fill(px);
+    return w;
+}
+
+struct RigOptions {
+    headless::HeadlessOptions host = [] {
+        headless::HeadlessOptions o;
+        o.twipsPerPixelX = 1;
+        o.twipsPerPixelY = 1;
+        o.scaleWidth = 217;  // 200 for text, 17 for the scroll bar
+        o.scaleHeight = 100;
+        return o;
+    }();
+    float charWidthPx = 10;
+    float rowHeightPx = 20;
+};
+
+struct ControlRig {
+    explicit ControlRig(const RigOptions& o = {})
+        : options(o), host(o.host) {
+        host.SetFontMetrics(SameWidths(o.charWidthPx), o.rowHeightPx);
+        box = std::make_unique<AmbrelBox>(host);
+    }
+
+    // The container's resize to the current size.
+    void Resize() { host.DeliverResize(host.ScaleWidth(), host.ScaleHeight()); }
+    void Resize(float w, float h) { host.DeliverResize(w, h); }
+
+    // The display read as text rows from the bottom edge up: row 1 is the band of one
+    // row height at the bottom. Each character cell is 'x' where the cell's centre holds
+    // the fore colour and ' ' elsewhere; trailing blanks are dropped.
+    std::vector<std::string> Rows() {
+        const auto& r = host.DisplaySurface().Raster();
+        const int cell = static_cast<int>(options.charWidthPx);
+        const int row = static_cast<int>(options.rowHeightPx);
+        const headless::Rgb ink = headless::ResolveColor(box->ForeColor());
+        std::vector<std::string> rows;
+        for (int bottom = r.Height(); bottom - row >= 0; bottom -= row) {
+            std::string s;
+            for (int x = cell / 2; x < r.Width(); x += cell)
+                s += r.Pixel(x, bottom - row / 2) == ink ? 'x' : ' ';
+            s.erase(s.find_last_not_of(' ') + 1);
+            rows.push_back(s);
+        }
+        return rows;
+    }
+    // True when no pixel of the display holds anything but the background colour.
+    bool DisplayIsBlank() {
+        const auto& r = host.DisplaySurface().Raster();
+        const headless::Rgb back = headless::ResolveColor(box->BackColor());
+        for (headless::Rgb p : r.Pixels())
+            if (p != back) return false;
+        return true;
+    }
+
+    clsLines& Lines() { return AmbrelBoxInspector::Lines(*box); }
+    int32_t& CalcGen() { return AmbrelBoxInspector::CalcGen(*box); }
+
+    RigOptions options;
+    headless::HeadlessHost host;
+    std::unique_ptr<AmbrelBox> box;
+};
+
+// The run-time error number a call raises; 0 when it raises none.
+template <typename F>
+int ErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const host::RuntimeError& e) {
+        return static_cast<int>(e.Number());
+    }
+    return 0;
+}
+
+}  // namespace ambrel::test
