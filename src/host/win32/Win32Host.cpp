@@ -1,0 +1,291 @@
+#include "host/win32/Win32Host.h"
+
+#include <windowsx.h>
+
+#include <new>
+
+#include "host/win32/ModalForm.h"
+#include "host/win32/Win32CodePage.h"
+#include "host/win32/Win32ScrollBar.h"
+#include "host/win32/Win32Surface.h"
+
+namespace ambrel::win32 {
+
+namespace {
+
+constexpr wchar_t kControlClass[] = L"AmbrelBoxControl";
+constexpr wchar_t kDisplayClass[] = L"AmbrelBoxDisplay";
+
+void RegisterClass(HINSTANCE module, const wchar_t* name, WNDPROC proc, UINT style) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExW(module, name, &wc)) return;
+    wc = WNDCLASSEXW{};
+    wc.cbSize = sizeof wc;
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = module;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpszClassName = name;
+    RegisterClassExW(&wc);
+}
+
+Win32Host* HostOf(HWND hwnd) {
+    return reinterpret_cast<Win32Host*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+// Button of a press or release message: 1 left, 2 right, 4 middle.
+int16_t ButtonOf(UINT msg) {
+    switch (msg) {
+        case WM_LBUTTONDOWN: case WM_LBUTTONUP: return 1;
+        case WM_RBUTTONDOWN: case WM_RBUTTONUP: return 2;
+        default: return 4;
+    }
+}
+
+// The buttons held, as the same bits, from a mouse message's key state.
+int16_t ButtonsHeld(WPARAM keys) {
+    return static_cast<int16_t>(((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) |
+                                ((keys & MK_MBUTTON) ? 4 : 0));
+}
+
+// Shift 1, Ctrl 2, Alt 4.
+int16_t ShiftOf(WPARAM keys) {
+    return static_cast<int16_t>(((keys & MK_SHIFT) ? 1 : 0) | ((keys & MK_CONTROL) ? 2 : 0) |
+                                (GetKeyState(VK_MENU) < 0 ? 4 : 0));
+}
+
+}  // namespace
+
+Win32Host::Win32Host(HINSTANCE module, HostCallbacks& callbacks)
+    : module_(module),
+      callbacks_(callbacks),
+      scale_(TwipScale::OfScreen()),
+      font_(OleStdFont::CreateDefault()) {
+    RegisterClass(module_, kControlClass, &Win32Host::ControlProc, 0);
+    // Own DC: pctDisplay's hDC stays the same for the window's life, so the control can
+    // draw on it outside WM_PAINT (the copy of the drawing pass, the highlight).
+    RegisterClass(module_, kDisplayClass, &Win32Host::DisplayProc, CS_OWNDC);
+
+    const int width = scale_.PixelsX(4800), height = scale_.PixelsY(3600);
+    control_ = WindowOwner(CreateWindowExW(0, kControlClass, L"", WS_POPUP | WS_CLIPCHILDREN, 0,
+                                           0, width, height, nullptr, nullptr, module_, nullptr));
+    if (!control_.Get())
+        throw host::RuntimeError(host::ErrorNumber::OutOfMemory, "Cannot create the control window");
+    SetWindowLongPtrW(control_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+
+    display_ = WindowOwner(CreateWindowExW(0, kDisplayClass, L"", WS_CHILD | WS_VISIBLE |
+                                           WS_CLIPSIBLINGS, 0, 0, width, height, control_.Get(),
+                                           nullptr, module_, nullptr));
+    const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+    scrollBar_ = WindowOwner(CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE |
+                                             WS_CLIPSIBLINGS | SBS_VERT, width - barWidth, 0,
+                                             barWidth, height, control_.Get(), nullptr, module_,
+                                             nullptr));
+    if (!display_.Get() || !scrollBar_.Get())
+        throw host::RuntimeError(host::ErrorNumber::OutOfMemory, "Cannot create the child windows");
+    SetWindowLongPtrW(display_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // vPos lies in front of pctDisplay and covers its right-hand strip.
+    SetWindowPos(scrollBar_.Get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    pctDisplay = std::make_unique<DisplaySurface>(scale_, display_.Get(), RECT{0, 0, width, height});
+    pctBuffer = std::make_unique<BufferSurface>(scale_, SIZE{width, height});
+    vPos = std::make_unique<Win32ScrollBar>(scale_, scrollBar_.Get(), [this] {
+        if (events_) events_->VPosChange();
+    });
+    vPos->SetLargeChange(10);
+}
+
+Win32Host::~Win32Host() {
+    // No message of the windows being destroyed reaches this object any more.
+    if (display_.Get()) SetWindowLongPtrW(display_.Get(), GWLP_USERDATA, 0);
+    if (control_.Get()) SetWindowLongPtrW(control_.Get(), GWLP_USERDATA, 0);
+    if (GetCapture() == display_.Get()) ReleaseCapture();
+}
+
+void Win32Host::SetParentWindow(HWND parent) {
+    const HWND hwnd = control_.Get();
+    LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    if (parent) {
+        style = (style & ~WS_POPUP) | WS_CHILD | WS_CLIPSIBLINGS;
+        SetWindowLongPtrW(hwnd, GWL_STYLE, style);
+        SetParent(hwnd, parent);
+    } else {
+        ShowWindow(hwnd, SW_HIDE);
+        SetParent(hwnd, nullptr);
+        style = (style & ~(WS_CHILD | WS_CLIPSIBLINGS)) | WS_POPUP;
+        SetWindowLongPtrW(hwnd, GWL_STYLE, style);
+    }
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void Win32Host::SetBounds(const RECT& r) {
+    MoveWindow(control_.Get(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    Raise([](host::ControlEvents& e) { e.Resize(); });
+}
+
+void Win32Host::Show(bool visible) { ShowWindow(control_.Get(), visible ? SW_SHOWNA : SW_HIDE); }
+
+void Win32Host::DrawInto(HDC dc, const RECT& bounds) {
+    const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, bounds.left, bounds.top, bounds.right - bounds.left,
+               bounds.bottom - bounds.top, pctBuffer->Dc(), 0, 0, pctBuffer->Wide(),
+               pctBuffer->High(), SRCCOPY);
+    SetStretchBltMode(dc, oldMode);
+}
+
+float Win32Host::ScaleWidth() const {
+    RECT r{};
+    GetClientRect(control_.Get(), &r);
+    return scale_.TwipsX(r.right - r.left);
+}
+
+float Win32Host::ScaleHeight() const {
+    RECT r{};
+    GetClientRect(control_.Get(), &r);
+    return scale_.TwipsY(r.bottom - r.top);
+}
+
+float Win32Host::ScaleX(float value, int16_t fromMode, int16_t toMode) const {
+    return scale_.ConvertX(value, fromMode, toMode);
+}
+
+float Win32Host::ScaleY(float value, int16_t fromMode, int16_t toMode) const {
+    return scale_.ConvertY(value, fromMode, toMode);
+}
+
+host::Surface& Win32Host::Buffer() { return *pctBuffer; }
+host::Surface& Win32Host::Display() { return *pctDisplay; }
+host::ScrollBar& Win32Host::VPos() { return *vPos; }
+
+const host::CodePage& Win32Host::GetCodePage() const {
+    // The system's table, the same for every control of the process: built once, at the
+    // first use, since it takes one conversion per UTF-16 code unit.
+    static const Win32CodePage codePage;
+    return codePage;
+}
+
+host::FontRef Win32Host::NewStdFont() { return OleStdFont::CreateDefault(); }
+
+void Win32Host::ShowModal(host::Form& form) {
+    if (!systemShell_) systemShell_ = std::make_unique<SystemShell>();
+    ModalFormOptions options;
+    options.module = module_;
+    options.scale = scale_;
+    options.shell = shellOverride_ ? shellOverride_ : systemShell_.get();
+    options.reportError = [this](const host::RuntimeError& e) { callbacks_.ReportError(e); };
+    options.onShown = modalObserver_;
+    ShowModalForm(form, options);
+}
+
+template <typename F>
+void Win32Host::Raise(F&& handler) noexcept {
+    if (!events_) return;
+    try {
+        handler(*events_);
+    } catch (...) {
+        ReportCaught();
+    }
+}
+
+void Win32Host::ReportCaught() noexcept {
+    try {
+        try {
+            throw;
+        } catch (const host::RuntimeError& e) {
+            callbacks_.ReportError(e);
+        } catch (const std::bad_alloc&) {
+            callbacks_.ReportError(host::RuntimeError(host::ErrorNumber::OutOfMemory, "Out of memory"));
+        } catch (const std::exception& e) {
+            callbacks_.ReportError(host::RuntimeError(host::ErrorNumber::InvalidProcedureCall, e.what()));
+        }
+    } catch (...) {
+        // The sink itself failed, or the exception was of no known kind: nothing more can
+        // be said about it without unwinding into the window system.
+    }
+}
+
+LRESULT CALLBACK Win32Host::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    Win32Host* host = HostOf(hwnd);
+    if (host) {
+        switch (msg) {
+            case WM_VSCROLL:
+                if (reinterpret_cast<HWND>(lp) == host->scrollBar_.Get()) {
+                    const int code = LOWORD(wp);
+                    host->Raise([host, code](host::ControlEvents&) { host->vPos->UserScroll(code); });
+                    return 0;
+                }
+                break;
+            case WM_ERASEBKGND: return 1;  // the children cover the whole client area
+            default: break;
+        }
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK Win32Host::DisplayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (Win32Host* host = HostOf(hwnd)) return host->OnDisplayMessage(hwnd, msg, wp, lp);
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT Win32Host::OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    // Positions in twips, single precision; negative or beyond the size while captured.
+    float x = scale_.TwipsX(GET_X_LPARAM(lp));
+    float y = scale_.TwipsY(GET_Y_LPARAM(lp));
+    switch (msg) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            if (events_)
+                Raise([](host::ControlEvents& e) { e.DisplayPaint(); });
+            else
+                try {
+                    pctDisplay->Cls();
+                } catch (...) {  // a back colour that names no colour: left unpainted
+                }
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND: return 1;  // Paint draws every pixel
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN: {
+            // Moves and the release keep coming here until the last button is up, also
+            // from outside the window.
+            SetCapture(hwnd);
+            const int16_t button = ButtonOf(msg), shift = ShiftOf(wp);
+            Raise([&](host::ControlEvents& e) { e.DisplayMouseDown(button, shift, x, y); });
+            return 0;
+        }
+        case WM_MOUSEMOVE: {
+            const int16_t button = ButtonsHeld(wp), shift = ShiftOf(wp);
+            Raise([&](host::ControlEvents& e) { e.DisplayMouseMove(button, shift, x, y); });
+            return 0;
+        }
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP: {
+            const int16_t button = ButtonOf(msg), shift = ShiftOf(wp);
+            Raise([&](host::ControlEvents& e) { e.DisplayMouseUp(button, shift, x, y); });
+            if (ButtonsHeld(wp) == 0 && GetCapture() == hwnd) ReleaseCapture();
+            return 0;
+        }
+        default: return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+}
+
+void UnregisterWindowClasses(HINSTANCE module) {
+    UnregisterClassW(kControlClass, module);
+    UnregisterClassW(kDisplayClass, module);
+    UnregisterClassW(L"AmbrelBoxForm", module);
+    UnregisterClassW(L"AmbrelBoxFormPicture", module);
+}
+
+}  // namespace ambrel::win32

@@ -1,0 +1,119 @@
+// The Windows run time behind host::Host: the control window with its children
+// pctDisplay (a child window), vPos (a SCROLLBAR control) and pctBuffer (a memory DC),
+// GDI drawing, OLE standard fonts, the ANSI code page and modal forms.
+//
+// Every event of the control (Resize, Paint, mouse, the user's scrolling) is raised
+// from here, and an exception a handler throws is caught here and handed to
+// HostCallbacks::ReportError: nothing unwinds through a window procedure. A Change that
+// a code write to vPos raises runs inside that write and its error goes to the writer.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/Host.h"
+#include "host/win32/GdiObjects.h"
+#include "host/win32/OleStdFont.h"
+#include "host/win32/TwipScale.h"
+#include "host/win32/Win32Gdi.h"
+
+namespace ambrel::win32 {
+
+class DisplaySurface;
+class BufferSurface;
+class Win32ScrollBar;
+class SystemShell;
+
+// Implemented by whoever hosts the control window: the COM object, a test, the demo.
+class HostCallbacks {
+public:
+    virtual ~HostCallbacks() = default;
+    virtual void PropertyChanged(const std::u16string& name) = 0;
+    virtual void StringSelected(std::u16string& text) = 0;  // raise the event
+    virtual int16_t AmbientUserMode() = 0;                   // -1 run mode
+    virtual void ReportError(const host::RuntimeError& e) = 0;  // an event handler failed
+};
+
+class Win32Host final : public host::Host {
+public:
+    // Creates the control window hidden (a popup with no owner until a container gives
+    // it a parent) with its three children, 4800 x 3600 twips, so a control that is
+    // never sited still measures and draws.
+    Win32Host(HINSTANCE module, HostCallbacks& callbacks);
+    ~Win32Host() override;  // destroys every window and GDI object it made
+    Win32Host(const Win32Host&) = delete;
+    Win32Host& operator=(const Win32Host&) = delete;
+
+    HWND Window() const { return control_.Get(); }
+    HWND DisplayWindow() const { return display_.Get(); }
+    HWND ScrollBarWindow() const { return scrollBar_.Get(); }
+    // Reparents as WS_CHILD of parent; nullptr makes it a hidden popup again.
+    void SetParentWindow(HWND parent);
+    // Moves and sizes the control window (pixels in the parent's client area) and
+    // always raises Resize, also when nothing changed.
+    void SetBounds(const RECT& pixelsInParent);
+    void Show(bool visible);
+    // The current picture (the buffer's image), stretched into bounds of dc.
+    void DrawInto(HDC dc, const RECT& bounds);
+
+    // Seams: where the About dialog's shell calls go (nullptr: ShellExecuteA itself),
+    // and a function that runs inside every modal show once the form is up.
+    void SetShell(host::Shell* shell) { shellOverride_ = shell; }
+    void SetModalObserver(std::function<void(HWND form)> observer) {
+        modalObserver_ = std::move(observer);
+    }
+    const TwipScale& Scale() const { return scale_; }
+
+    // host::Host
+    float ScaleWidth() const override;
+    float ScaleHeight() const override;
+    int16_t ScaleMode() const override { return host::kScaleTwips; }
+    float ScaleX(float value, int16_t fromMode, int16_t toMode) const override;
+    float ScaleY(float value, int16_t fromMode, int16_t toMode) const override;
+    host::StdFont& Font() override { return *font_; }
+    int16_t AmbientUserMode() override { return callbacks_.AmbientUserMode(); }
+    void PropertyChanged(const std::u16string& name) override { callbacks_.PropertyChanged(name); }
+    void RaiseStringSelected(std::u16string& text) override { callbacks_.StringSelected(text); }
+    host::Surface& Buffer() override;
+    host::Surface& Display() override;
+    host::ScrollBar& VPos() override;
+    host::Gdi& GetGdi() override { return gdi_; }
+    const host::CodePage& GetCodePage() const override;
+    host::FontRef NewStdFont() override;
+    void ShowModal(host::Form& form) override;
+    void SetEvents(host::ControlEvents* events) override { events_ = events; }
+
+private:
+    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK DisplayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    // Runs an event handler of the control; what it throws goes to ReportError.
+    template <typename F>
+    void Raise(F&& handler) noexcept;
+    void ReportCaught() noexcept;  // inside a catch: reports the exception being handled
+
+    HINSTANCE module_;
+    HostCallbacks& callbacks_;
+    host::ControlEvents* events_ = nullptr;
+    TwipScale scale_;
+    Win32Gdi gdi_;
+    std::shared_ptr<OleStdFont> font_;
+    // Windows: the control first, so that its children are destroyed before it.
+    WindowOwner control_;
+    WindowOwner display_;
+    WindowOwner scrollBar_;
+    std::unique_ptr<DisplaySurface> pctDisplay;
+    std::unique_ptr<BufferSurface> pctBuffer;
+    std::unique_ptr<Win32ScrollBar> vPos;
+    host::Shell* shellOverride_ = nullptr;
+    std::unique_ptr<SystemShell> systemShell_;
+    std::function<void(HWND)> modalObserver_;
+};
+
+// For a module that unloads (the component's DllMain): drops the window classes the
+// run time registered. Only valid when no control window of the module is left.
+void UnregisterWindowClasses(HINSTANCE module);
+
+}  // namespace ambrel::win32

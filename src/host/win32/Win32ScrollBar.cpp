@@ -1,0 +1,118 @@
+#include "host/win32/Win32ScrollBar.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "host/Errors.h"
+
+namespace ambrel::win32 {
+
+Win32ScrollBar::Win32ScrollBar(const TwipScale& scale, HWND window, std::function<void()> change)
+    : scale_(scale), window_(window), change_(std::move(change)) {
+    GetWindowRect(window_, &bounds_);
+    MapWindowPoints(nullptr, GetParent(window_), reinterpret_cast<POINT*>(&bounds_), 2);
+    Show();
+}
+
+int Win32ScrollBar::Span() const { return std::abs(int{max_} - int{min_}); }
+
+int Win32ScrollBar::PositionOf(int value) const { return std::abs(value - int{min_}); }
+
+void Win32ScrollBar::Show() {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
+    si.nMin = 0;
+    si.nMax = Span();
+    si.nPage = 0;
+    si.nPos = PositionOf(value_);
+    SetScrollInfo(window_, SB_CTL, &si, TRUE);
+}
+
+void Win32ScrollBar::MoveValue(int16_t v) {
+    const bool changed = v != value_;
+    value_ = v;
+    Show();
+    if (changed && change_) change_();
+}
+
+void Win32ScrollBar::SetMin(int16_t v) {
+    min_ = v;
+    const int16_t lo = std::min(min_, max_), hi = std::max(min_, max_);
+    MoveValue(std::clamp(value_, lo, hi));
+}
+
+void Win32ScrollBar::SetMax(int16_t v) {
+    max_ = v;
+    const int16_t lo = std::min(min_, max_), hi = std::max(min_, max_);
+    MoveValue(std::clamp(value_, lo, hi));
+}
+
+void Win32ScrollBar::SetValue(int16_t v) {
+    if (v < std::min(min_, max_) || v > std::max(min_, max_)) host::RaiseInvalidPropertyValue();
+    MoveValue(v);
+}
+
+void Win32ScrollBar::SetLargeChange(int16_t v) {
+    if (v < 1) host::RaiseInvalidPropertyValue();
+    largeChange_ = v;
+}
+
+void Win32ScrollBar::UserScroll(int code) {
+    int position = PositionOf(value_);
+    switch (code) {
+        case SB_LINEUP: position -= 1; break;
+        case SB_LINEDOWN: position += 1; break;
+        case SB_PAGEUP: position -= largeChange_; break;
+        case SB_PAGEDOWN: position += largeChange_; break;
+        case SB_TOP: position = 0; break;
+        case SB_BOTTOM: position = Span(); break;
+        case SB_THUMBPOSITION: {
+            SCROLLINFO si{};
+            si.cbSize = sizeof si;
+            si.fMask = SIF_TRACKPOS;
+            GetScrollInfo(window_, SB_CTL, &si);
+            position = si.nTrackPos;
+            break;
+        }
+        default: return;  // SB_THUMBTRACK moves only the thumb; SB_ENDSCROLL ends a press
+    }
+    position = std::clamp(position, 0, Span());
+    const int direction = max_ >= min_ ? 1 : -1;
+    MoveValue(static_cast<int16_t>(min_ + direction * position));
+}
+
+void Win32ScrollBar::Place() {
+    MoveWindow(window_, bounds_.left, bounds_.top, bounds_.right - bounds_.left,
+               bounds_.bottom - bounds_.top, TRUE);
+}
+
+void Win32ScrollBar::SetLeft(float v) {
+    const LONG w = bounds_.right - bounds_.left;
+    bounds_.left = scale_.PixelsX(v);
+    bounds_.right = bounds_.left + w;
+    Place();
+}
+
+void Win32ScrollBar::SetTop(float v) {
+    const LONG h = bounds_.bottom - bounds_.top;
+    bounds_.top = scale_.PixelsY(v);
+    bounds_.bottom = bounds_.top + h;
+    Place();
+}
+
+void Win32ScrollBar::SetWidth(float v) {
+    const int w = scale_.PixelsX(v);
+    if (w < 0) host::RaiseInvalidPropertyValue();
+    bounds_.right = bounds_.left + w;
+    Place();
+}
+
+void Win32ScrollBar::SetHeight(float v) {
+    const int h = scale_.PixelsY(v);
+    if (h < 0) host::RaiseInvalidPropertyValue();
+    bounds_.bottom = bounds_.top + h;
+    Place();
+}
+
+}  // namespace ambrel::win32

@@ -1,0 +1,179 @@
+#include "host/win32/Win32Surface.h"
+
+#include <olectl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "host/Errors.h"
+
+namespace ambrel::win32 {
+
+namespace {
+
+// The rows of a text: CR LF separates them; a lone CR or LF is an ordinary character.
+std::vector<std::u16string_view> Rows(const std::u16string& text) {
+    std::vector<std::u16string_view> rows;
+    std::u16string_view rest(text);
+    for (;;) {
+        const size_t at = rest.find(u"\r\n");
+        if (at == std::u16string_view::npos) break;
+        rows.push_back(rest.substr(0, at));
+        rest.remove_prefix(at + 2);
+    }
+    rows.push_back(rest);
+    return rows;
+}
+
+const wchar_t* WideText(std::u16string_view s) { return reinterpret_cast<const wchar_t*>(s.data()); }
+
+void Fill(HDC dc, const RECT& r, host::OleColor color) {
+    GdiObject<HBRUSH> brush(CreateSolidBrush(TranslateColor(color)));
+    FillRect(dc, &r, brush.Get());
+}
+
+}  // namespace
+
+COLORREF TranslateColor(host::OleColor c) {
+    COLORREF rgb = 0;
+    if (FAILED(OleTranslateColor(c, nullptr, &rgb))) host::RaiseInvalidPropertyValue();
+    return rgb;
+}
+
+GdiSurface::GdiSurface(const TwipScale& scale)
+    : scale_(scale), font_(OleStdFont::CreateDefault()) {}
+
+void GdiSurface::Cls() {
+    const RECT all{0, 0, Wide(), High()};
+    Fill(Dc(), all, back_);
+    currentX_ = currentY_ = 0;
+}
+
+void GdiSurface::Print(const std::u16string& text) {
+    const HDC dc = Dc();
+    SelectScope font(dc, font_->Handle());
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SetTextColor(dc, TranslateColor(fore_));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    // Rows are one text height apart in pixels, so a row lands exactly where the
+    // control's measured row height (in whole twips of whole pixels) puts it.
+    int x = scale_.PixelsX(currentX_);
+    int y = scale_.PixelsY(currentY_);
+    const auto rows = Rows(text);
+    for (const auto row : rows) {
+        TextOutW(dc, x, y, WideText(row), static_cast<int>(row.size()));
+        x = 0;
+        y += tm.tmHeight;
+    }
+    currentX_ = 0;
+    currentY_ = static_cast<float>(currentY_ + rows.size() * scale_.TwipsY(tm.tmHeight));
+}
+
+float GdiSurface::TextWidth(const std::u16string& text) {
+    const HDC dc = Dc();
+    SelectScope font(dc, font_->Handle());
+    int widest = 0;
+    for (const auto row : Rows(text)) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, WideText(row), static_cast<int>(row.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    return scale_.TwipsX(widest);
+}
+
+float GdiSurface::TextHeight(const std::u16string& text) {
+    const HDC dc = Dc();
+    SelectScope font(dc, font_->Handle());
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    return scale_.TwipsY(static_cast<int>(Rows(text).size() * tm.tmHeight));
+}
+
+void GdiSurface::SetForeColor(host::OleColor c) {
+    TranslateColor(c);
+    fore_ = c;
+}
+
+void GdiSurface::SetBackColor(host::OleColor c) {
+    TranslateColor(c);
+    back_ = c;
+}
+
+void GdiSurface::SetLeft(float v) {
+    const int w = Wide();
+    bounds_.left = scale_.PixelsX(v);
+    bounds_.right = bounds_.left + w;
+    ApplyBounds();
+}
+
+void GdiSurface::SetTop(float v) {
+    const int h = High();
+    bounds_.top = scale_.PixelsY(v);
+    bounds_.bottom = bounds_.top + h;
+    ApplyBounds();
+}
+
+void GdiSurface::SetWidth(float v) {
+    const int w = scale_.PixelsX(v);
+    if (w < 0) host::RaiseInvalidPropertyValue();
+    bounds_.right = bounds_.left + w;
+    ApplyBounds();
+}
+
+void GdiSurface::SetHeight(float v) {
+    const int h = scale_.PixelsY(v);
+    if (h < 0) host::RaiseInvalidPropertyValue();
+    bounds_.bottom = bounds_.top + h;
+    ApplyBounds();
+}
+
+DisplaySurface::DisplaySurface(const TwipScale& scale, HWND window, const RECT& bounds)
+    : GdiSurface(scale), window_(window), dc_(GetDC(window)) {
+    SetBoundsPixels(bounds);
+    ApplyBounds();
+}
+
+DisplaySurface::~DisplaySurface() {
+    // The own DC keeps no font of ours: every selection is undone at the end of its call.
+    ReleaseDC(window_, dc_);
+}
+
+void DisplaySurface::ApplyBounds() {
+    MoveWindow(window_, bounds_.left, bounds_.top, Wide(), High(), TRUE);
+}
+
+BufferSurface::BufferSurface(const TwipScale& scale, SIZE pixels) : GdiSurface(scale) {
+    SetBoundsPixels(RECT{0, 0, pixels.cx, pixels.cy});
+    ApplyBounds();
+}
+
+BufferSurface::~BufferSurface() {
+    if (originalBitmap_) SelectObject(dc_.Get(), originalBitmap_);
+}
+
+void BufferSurface::ApplyBounds() {
+    const SIZE want{Wide(), High()};
+    if (bitmap_ && want.cx == bitmapSize_.cx && want.cy == bitmapSize_.cy) return;
+    // A bitmap of the new size, in the screen's format, keeping the picture it overlaps.
+    HDC screen = GetDC(nullptr);
+    GdiObject<HBITMAP> fresh(
+        CreateCompatibleBitmap(screen, std::max<LONG>(want.cx, 1), std::max<LONG>(want.cy, 1)));
+    ReleaseDC(nullptr, screen);
+    if (!fresh) throw host::RuntimeError(host::ErrorNumber::OutOfMemory, "Out of memory");
+    MemoryDc copy;
+    {
+        SelectScope into(copy.Get(), fresh.Get());
+        Fill(copy.Get(), RECT{0, 0, want.cx, want.cy}, BackColor());
+        if (bitmap_)
+            BitBlt(copy.Get(), 0, 0, std::min(want.cx, bitmapSize_.cx),
+                   std::min(want.cy, bitmapSize_.cy), dc_.Get(), 0, 0, SRCCOPY);
+    }
+    HGDIOBJ previous = SelectObject(dc_.Get(), fresh.Get());
+    if (!originalBitmap_) originalBitmap_ = previous;
+    bitmap_ = std::move(fresh);  // the old bitmap is no longer selected: deleted here
+    bitmapSize_ = want;
+}
+
+}  // namespace ambrel::win32

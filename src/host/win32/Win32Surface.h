@@ -1,0 +1,102 @@
+// The picture surfaces of the Windows run time. Both draw with GDI in their own
+// standard font and colours; they differ in where the pixels live:
+//   DisplaySurface  pctDisplay: a child window with its own device context (CS_OWNDC),
+//                   no persistent image; what is drawn on it lasts until it is drawn over.
+//   BufferSurface   pctBuffer: a memory device context holding a bitmap, the persistent
+//                   image the drawing pass prints into and copies from.
+// Geometry is kept in whole pixels and shown in twips, so a width reads back as the
+// window system rounded it.
+#pragma once
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "host/Surface.h"
+#include "host/win32/GdiObjects.h"
+#include "host/win32/OleStdFont.h"
+#include "host/win32/TwipScale.h"
+
+namespace ambrel::win32 {
+
+// OleTranslateColor, raising "invalid property value" for a value that names no colour.
+COLORREF TranslateColor(host::OleColor c);
+
+class GdiSurface : public host::Surface {
+public:
+    explicit GdiSurface(const TwipScale& scale);
+
+    void Cls() override;
+    float CurrentX() const override { return currentX_; }
+    void SetCurrentX(float x) override { currentX_ = x; }
+    float CurrentY() const override { return currentY_; }
+    void SetCurrentY(float y) override { currentY_ = y; }
+    void Print(const std::u16string& text) override;
+    float TextWidth(const std::u16string& text) override;
+    float TextHeight(const std::u16string& text) override;
+
+    host::OleColor ForeColor() const override { return fore_; }
+    void SetForeColor(host::OleColor c) override;
+    host::OleColor BackColor() const override { return back_; }
+    void SetBackColor(host::OleColor c) override;
+    host::StdFont& Font() override { return *font_; }
+
+    float Left() const override { return scale_.TwipsX(bounds_.left); }
+    void SetLeft(float v) override;
+    float Top() const override { return scale_.TwipsY(bounds_.top); }
+    void SetTop(float v) override;
+    float Width() const override { return scale_.TwipsX(Wide()); }
+    void SetWidth(float v) override;
+    float Height() const override { return scale_.TwipsY(High()); }
+    void SetHeight(float v) override;
+
+    host::DcHandle hDC() override { return reinterpret_cast<host::DcHandle>(Dc()); }
+    virtual HDC Dc() const = 0;
+    int Wide() const { return bounds_.right - bounds_.left; }
+    int High() const { return bounds_.bottom - bounds_.top; }
+
+protected:
+    // Puts the pixel rectangle (in the parent's client coordinates) in place.
+    virtual void ApplyBounds() = 0;
+    void SetBoundsPixels(const RECT& r) { bounds_ = r; }
+
+    const TwipScale& scale_;
+    RECT bounds_{};
+
+private:
+    const std::shared_ptr<OleStdFont> font_;
+    host::OleColor fore_ = host::kSysButtonText;
+    host::OleColor back_ = host::kSysButtonFace;
+    float currentX_ = 0, currentY_ = 0;
+};
+
+class DisplaySurface final : public GdiSurface {
+public:
+    // window: a child window of a class with CS_OWNDC; not owned.
+    DisplaySurface(const TwipScale& scale, HWND window, const RECT& bounds);
+    ~DisplaySurface() override;
+    bool AutoRedraw() const override { return false; }
+    HDC Dc() const override { return dc_; }
+
+private:
+    void ApplyBounds() override;
+    HWND window_;
+    HDC dc_;  // the window's own DC: valid for the window's life, released with it
+};
+
+class BufferSurface final : public GdiSurface {
+public:
+    BufferSurface(const TwipScale& scale, SIZE pixels);
+    ~BufferSurface() override;
+    bool AutoRedraw() const override { return true; }
+    HDC Dc() const override { return dc_.Get(); }
+
+private:
+    void ApplyBounds() override;
+    MemoryDc dc_;
+    GdiObject<HBITMAP> bitmap_;  // selected into dc_ while it lives
+    HGDIOBJ originalBitmap_ = nullptr;
+    SIZE bitmapSize_{};
+};
+
+}  // namespace ambrel::win32
