@@ -3,6 +3,9 @@
 
 # Every binary stands alone: no MinGW runtime DLLs next to it.
 add_link_options(-static -static-libgcc -static-libstdc++)
+# GCC 12 reports -Wrestrict falsely inside libstdc++'s string code at -O2 (GCC bug 105329).
+add_compile_options(-Wno-restrict)
+target_compile_options(ambrel_core PRIVATE -Wno-restrict)  # made before this file is read
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
 # One Wine prefix for the whole build tree (build/win32 and build/win64 share build/wine).

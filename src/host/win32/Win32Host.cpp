@@ -91,7 +91,7 @@ Win32Host::Win32Host(HINSTANCE module, HostCallbacks& callbacks)
     pctDisplay = std::make_unique<DisplaySurface>(scale_, display_.Get(), RECT{0, 0, width, height});
     pctBuffer = std::make_unique<BufferSurface>(scale_, SIZE{width, height});
     vPos = std::make_unique<Win32ScrollBar>(scale_, scrollBar_.Get(), [this] {
-        if (events_) events_->VPosChange();
+        Raise([](host::ControlEvents& e) { e.VPosChange(); });
     });
     vPos->SetLargeChange(10);
 }
@@ -213,7 +213,7 @@ LRESULT CALLBACK Win32Host::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
             case WM_VSCROLL:
                 if (reinterpret_cast<HWND>(lp) == host->scrollBar_.Get()) {
                     const int code = LOWORD(wp);
-                    host->Raise([host, code](host::ControlEvents&) { host->vPos->UserScroll(code); });
+                    host->vPos->UserScroll(code);
                     return 0;
                 }
                 break;

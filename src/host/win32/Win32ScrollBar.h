@@ -14,8 +14,7 @@ namespace ambrel::win32 {
 class Win32ScrollBar final : public host::ScrollBar {
 public:
     // window: a SBS_VERT scroll bar control, not owned. change runs for every change of
-    // Value, inside the write or the user action that made it; what it throws goes to the
-    // caller of the write.
+    // Value, inside the write or the user action that made it.
     Win32ScrollBar(const TwipScale& scale, HWND window, std::function<void()> change);
 
     int16_t Min() const override { return min_; }
