@@ -17,6 +17,7 @@ enum class ErrorNumber : int32_t {
     TypeMismatch = 13,
     ObjectNotSet = 91,
     InvalidPropertyValue = 380,
+    UnsupportedAutomationType = 458,
     InvalidPicture = 481,
 };
 

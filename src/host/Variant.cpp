@@ -18,12 +18,16 @@ constexpr uint16_t kByRefBit = static_cast<uint16_t>(VarType::ByRef);
 constexpr int64_t kCyScale = 10000;
 
 // The dates the automation DATE can hold: 1 Jan 100 to 31 Dec 9999, in days from
-// 30 Dec 1899. A double is accepted when it lies strictly within one day beyond them.
+// 30 Dec 1899. A number becomes a date when it lies strictly within one day beyond them.
 constexpr double kDateMin = -657434.0;
 constexpr double kDateMax = 2958465.0;
 
 [[noreturn]] void Mismatch() { RaiseDispTypeMismatch(); }
 [[noreturn]] void Overflowed() { RaiseDispOverflow(); }
+[[noreturn]] void BadVarType() {
+    throw RuntimeError(ErrorNumber::UnsupportedAutomationType,
+                       "Variable uses an Automation type not supported", kDispEBadVarType);
+}
 
 bool IsArrayType(VarType t) { return (static_cast<uint16_t>(t) & kArrayBit) != 0; }
 bool IsByRefType(VarType t) { return (static_cast<uint16_t>(t) & kByRefBit) != 0; }
@@ -31,19 +35,18 @@ bool IsByRefType(VarType t) { return (static_cast<uint16_t>(t) & kByRefBit) != 0
 // A numeric value on its way between types. Exact integers stay integers and currency
 // stays scaled, so no conversion goes through a double that does not need one.
 struct Number {
-    enum Kind { Int, Real, Cy } kind = Int;
-    int64_t i = 0;  // Int: the value; Cy: the value times 10,000
-    double d = 0;   // Real
+    enum Kind { Int, Real, Cy, Bits } kind = Int;
+    int64_t i = 0;   // Int: the value; Cy: the value times 10,000
+    double d = 0;    // Real
+    uint64_t b = 0;  // Bits: hexadecimal or octal text
 };
 
 Number FromText(const std::u16string& s) {
     ParsedNumber p = ParseNumberText(s);
     Number n;
     if (p.isHex) {
-        // Hexadecimal and octal text is a bit pattern of up to 64 bits; the target type
-        // takes it when the value fits, as with any other integer.
-        if (p.bits > static_cast<uint64_t>(INT64_MAX)) Overflowed();
-        n.i = static_cast<int64_t>(p.bits);
+        n.kind = Number::Bits;
+        n.b = p.bits;
         return n;
     }
     n.kind = Number::Real;
@@ -64,7 +67,7 @@ Number ToNumber(const Variant& v) {
         case VarType::Date: n.kind = Number::Real; n.d = v.AsR8(); return n;
         case VarType::Cy: n.kind = Number::Cy; n.i = v.AsCy().int64; return n;
         case VarType::Bstr: return FromText(v.AsBstr());
-        default: Mismatch();  // Null, Error, objects, arrays
+        default: Mismatch();  // Null, Error, objects
     }
 }
 
@@ -79,6 +82,15 @@ int64_t ToWhole(const Number& n, int64_t lo, int64_t hi) {
             if (w < static_cast<double>(lo) || w > static_cast<double>(hi)) Overflowed();
             r = static_cast<int64_t>(w);
             break;
+        }
+        case Number::Bits: {
+            // A pattern fills the target's width and reads as that type: "&HFFFF" is
+            // -1 as a 16-bit integer and 65535 as a 32-bit one.
+            const uint64_t mask = static_cast<uint64_t>(hi - lo);
+            if (n.b > mask) Overflowed();
+            r = static_cast<int64_t>(n.b);
+            if (r > hi) r -= static_cast<int64_t>(mask) + 1;
+            return r;
         }
         case Number::Cy: {
             r = n.i / kCyScale;
@@ -95,6 +107,7 @@ int64_t ToWhole(const Number& n, int64_t lo, int64_t hi) {
 
 double ToDouble(const Number& n) {
     switch (n.kind) {
+        case Number::Bits: return PatternAsReal(n.b);
         case Number::Int: return static_cast<double>(n.i);
         case Number::Real: return n.d;
         case Number::Cy: return static_cast<double>(n.i) / kCyScale;
@@ -104,6 +117,7 @@ double ToDouble(const Number& n) {
 
 Currency ToCurrency(const Number& n) {
     switch (n.kind) {
+        case Number::Bits: Overflowed();  // the automation rules give currency no patterns
         case Number::Int:
             if (n.i > INT64_MAX / kCyScale || n.i < INT64_MIN / kCyScale) Overflowed();
             return Currency{n.i * kCyScale};
@@ -121,6 +135,7 @@ Currency ToCurrency(const Number& n) {
 
 bool ToBoolean(const Number& n) {
     switch (n.kind) {
+        case Number::Bits: return ToDouble(n) != 0.0;  // Boolean text reads as a real
         case Number::Int:
         case Number::Cy: return n.i != 0;
         case Number::Real: return n.d != 0.0;
@@ -304,26 +319,41 @@ bool operator==(const Variant& a, const Variant& b) {
 
 Variant ChangeType(const Variant& v, VarType to) {
     const Variant& src = v.Deref();
-    if (src.IsByRef() || IsByRefType(to) || IsArrayType(to)) Mismatch();
-    // Arrays are carried, never converted; objects would need their default property,
-    // which the portable run time does not call.
-    if (IsArrayType(src.Type())) Mismatch();
+    if (src.IsByRef() || IsByRefType(to)) Mismatch();
     if (src.Type() == to) return src;
+    // Arrays are carried, never converted.
+    if (IsArrayType(src.Type()) || IsArrayType(to)) Mismatch();
+    const bool toObject = to == VarType::Dispatch || to == VarType::Unknown;
+    if ((src.Type() == VarType::Dispatch || src.Type() == VarType::Unknown) && !toObject &&
+        to != VarType::Empty && to != VarType::Null) {
+        // An object would give its default property, which the portable run time does
+        // not call; Nothing has none at all.
+        if (!src.AsObject()) BadVarType();
+        Mismatch();
+    }
     switch (to) {
-        case VarType::Empty: return Variant();
+        // Any value but an error can be dropped to Empty or Null; Null cannot become Empty.
+        case VarType::Empty:
+            if (src.Type() == VarType::Null || src.Type() == VarType::Error) Mismatch();
+            return Variant();
         case VarType::Null:
-            if (src.Type() == VarType::Empty) return Variant::Null();
-            Mismatch();
+            if (src.Type() == VarType::Error) Mismatch();
+            return Variant::Null();
         case VarType::I2:
             return Variant::I2(static_cast<int16_t>(ToWhole(ToNumber(src), INT16_MIN, INT16_MAX)));
         case VarType::I4:
             return Variant::I4(static_cast<int32_t>(ToWhole(ToNumber(src), INT32_MIN, INT32_MAX)));
         case VarType::UI1:
+            // A Boolean gives its low byte (True is 255), as the automation rules do.
+            if (src.Type() == VarType::Bool) return Variant::UI1(static_cast<uint8_t>(src.AsBoolRaw()));
             return Variant::UI1(static_cast<uint8_t>(ToWhole(ToNumber(src), 0, UINT8_MAX)));
         case VarType::R4: {
             double d = ToDouble(ToNumber(src));
             if (d > FLT_MAX || d < -FLT_MAX) Overflowed();
-            return Variant::R4(static_cast<float>(d));
+            const float f = static_cast<float>(d);
+            // Text naming a number too small for a single is refused, not made zero.
+            if (src.Type() == VarType::Bstr && f == 0.0f && d != 0.0) Overflowed();
+            return Variant::R4(f);
         }
         case VarType::R8: return Variant::R8(ToDouble(ToNumber(src)));
         case VarType::Cy: return Variant::Cy(ToCurrency(ToNumber(src)));

@@ -36,6 +36,8 @@ enum class VarType : uint16_t {
 
 constexpr uint32_t kDispETypeMismatch = 0x80020005u;
 constexpr uint32_t kDispEOverflow = 0x8002000Au;
+constexpr uint32_t kDispEBadVarType = 0x80020008u;  // e.g. converting a null object
+constexpr uint32_t kEInvalidArg = 0x80070057u;      // e.g. a date beyond the calendar as text
 
 // Any object a variant can carry (a font, a container's object). Opaque to conversions.
 class Object {

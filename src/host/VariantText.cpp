@@ -4,12 +4,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace ambrel::host {
 
 namespace {
 
-bool IsSpace(char16_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// White space as the wide-character classification has it (Unicode spaces included).
+bool IsSpace(char16_t c) {
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
 bool IsDigit(char16_t c) { return c >= '0' && c <= '9'; }
 
 int HexDigit(char16_t c, int base) {
@@ -28,6 +34,10 @@ bool EqualsNoCase(const std::u16string& a, const char* b) {
         if (Upper(a[i]) != Upper(static_cast<char16_t>(b[i]))) return false;
     return i == a.size() && !b[i];
 }
+
+// 1 Jan 100 and 31 Dec 9999, in days from 30 Dec 1899.
+constexpr double kFirstDay = -657434.0;
+constexpr double kLastDay = 2958465.0;
 
 // Days from 30 Dec 1899 to a civil date (proleptic Gregorian), and back.
 constexpr int64_t kEpochFrom1970 = -25569;
@@ -78,24 +88,37 @@ void SkipSpaces(const std::u16string& s, size_t& i) {
 ParsedNumber ParseNumberText(const std::u16string& s) {
     const size_t n = s.size();
     size_t i = 0;
-    bool negative = false, signSeen = false, currencySeen = false, parenOpen = false;
+    // Each leading mark at most once; any minus sign or parentheses make the number
+    // negative (they do not cancel: "(-1)" is -1).
+    bool leadingPlus = false, leadingMinus = false, leadingCurrency = false, parenOpen = false;
     for (; i < n; ++i) {
         char16_t c = s[i];
         if (IsSpace(c)) continue;
-        if ((c == '+' || c == '-') && !signSeen) {
-            signSeen = true;
-            negative = c == '-';
-        } else if (c == '$' && !currencySeen) {
-            currencySeen = true;
-        } else if (c == '(' && !parenOpen) {
-            parenOpen = true;
-        } else {
-            break;
-        }
+        if (c == '+' && !leadingPlus) leadingPlus = true;
+        else if (c == '-' && !leadingMinus) leadingMinus = true;
+        else if (c == '$' && !leadingCurrency) leadingCurrency = true;
+        else if (c == '(' && !parenOpen) parenOpen = true;
+        else break;
     }
 
+    // After the number: white space, signs of the kinds not given in front, currency
+    // signs (not after a pattern) and the closing parenthesis.
+    bool trailingMinus = false, parenClosed = false;
+    auto readTrailing = [&](bool allowCurrency) {
+        for (; i < n; ++i) {
+            char16_t c = s[i];
+            if (IsSpace(c)) continue;
+            if (c == '-' && !leadingMinus) trailingMinus = true;
+            else if (c == '+' && !leadingPlus) continue;
+            else if (c == '$' && allowCurrency) continue;
+            else if (c == ')' && parenOpen && !parenClosed) parenClosed = true;
+            else RaiseDispTypeMismatch();
+        }
+        if (parenOpen != parenClosed) RaiseDispTypeMismatch();
+    };
+
     ParsedNumber out;
-    if (i + 1 < n && s[i] == '&' && !signSeen && !parenOpen) {
+    if (i + 1 < n && s[i] == '&' && !leadingCurrency) {
         char16_t k = Upper(s[i + 1]);
         if (k == 'H' || k == 'O') {
             const int base = k == 'H' ? 16 : 8;
@@ -108,31 +131,30 @@ ParsedNumber ParseNumberText(const std::u16string& s) {
                 bits = (bits << shift) | static_cast<uint64_t>(d);
             }
             if (i == start) RaiseDispTypeMismatch();
-            SkipSpaces(s, i);
-            if (i != n) RaiseDispTypeMismatch();
+            readTrailing(false);
+            // A pattern has no sign: "-&H1" is 1.
             out.isHex = true;
             out.bits = bits;
             return out;
         }
     }
 
+    // Mantissa: digits with "," separators anywhere after the first digit, and a "."
+    // fraction; then an optional exponent.
     std::string digits;
-    bool anyDigit = false;
+    bool anyDigit = false, dot = false;
     for (; i < n; ++i) {
-        if (IsDigit(s[i])) {
-            digits += static_cast<char>(s[i]);
+        char16_t c = s[i];
+        if (IsDigit(c)) {
+            digits += static_cast<char>(c);
             anyDigit = true;
-        } else if (s[i] == ',' && anyDigit) {
-            continue;  // thousands separator
+        } else if (c == ',' && anyDigit) {
+            continue;
+        } else if (c == '.' && !dot) {
+            digits += '.';
+            dot = true;
         } else {
             break;
-        }
-    }
-    if (i < n && s[i] == '.') {
-        digits += '.';
-        for (++i; i < n && IsDigit(s[i]); ++i) {
-            digits += static_cast<char>(s[i]);
-            anyDigit = true;
         }
     }
     if (!anyDigit) RaiseDispTypeMismatch();
@@ -146,27 +168,11 @@ ParsedNumber ParseNumberText(const std::u16string& s) {
         digits += exp;
         i = j;
     }
-    bool parenClosed = false;
-    for (; i < n; ++i) {
-        char16_t c = s[i];
-        if (IsSpace(c)) continue;
-        if (c == ')' && parenOpen && !parenClosed) {
-            parenClosed = true;
-        } else if ((c == '+' || c == '-') && !signSeen) {
-            signSeen = true;
-            negative = c == '-';
-        } else if (c == '$' && !currencySeen) {
-            currencySeen = true;
-        } else {
-            RaiseDispTypeMismatch();
-        }
-    }
-    if (parenOpen != parenClosed) RaiseDispTypeMismatch();
-    if (parenOpen) negative = !negative;
+    readTrailing(true);
 
     double v = std::strtod(digits.c_str(), nullptr);
     if (std::isinf(v)) RaiseDispOverflow();
-    out.value = negative ? -v : v;
+    out.value = leadingMinus || trailingMinus || parenOpen ? -v : v;
     return out;
 }
 
@@ -174,29 +180,42 @@ bool ParseBooleanText(const std::u16string& s) {
     if (EqualsNoCase(s, "True") || s == u"#TRUE#") return true;
     if (EqualsNoCase(s, "False") || s == u"#FALSE#") return false;
     ParsedNumber p = ParseNumberText(s);
-    return p.isHex ? p.bits != 0 : p.value != 0.0;
+    return (p.isHex ? PatternAsReal(p.bits) : p.value) != 0.0;
+}
+
+double PatternAsReal(uint64_t bits) {
+    if (bits <= static_cast<uint64_t>(INT32_MAX)) return static_cast<double>(bits);
+    if (bits == 0x80000000u) return -2147483648.0;
+    RaiseDispOverflow();
 }
 
 std::u16string DateText(double date) {
     // The day is the whole part towards zero; the time is the fraction's magnitude, so
     // -1.25 is 29 Dec 1899, 6:00 AM.
+    if (!(date > kFirstDay - 1.0 && date < kLastDay + 1.0)) {
+        throw RuntimeError(ErrorNumber::InvalidProcedureCall, "Invalid procedure call or argument",
+                           kEInvalidArg);
+    }
     double whole = std::trunc(date);
+    const bool hasTime = date != whole;
     int64_t seconds = static_cast<int64_t>(std::llround(std::fabs(date - whole) * 86400.0));
     int64_t day = static_cast<int64_t>(whole);
     if (seconds >= 86400) {
+        // A time that rounds to midnight starts the next day; before 30 Dec 1899 the
+        // day stays and the clock reads midnight.
         seconds -= 86400;
-        day += date < 0 ? -1 : 1;
+        if (date > 0) ++day;
     }
     char buf[64];
     std::string out;
-    if (day != 0 || seconds == 0) {
+    if (day != 0) {
         int64_t y;
         unsigned m, d;
         CivilFromDays(day, y, m, d);
         std::snprintf(buf, sizeof buf, "%u/%u/%lld", m, d, static_cast<long long>(y));
         out = buf;
     }
-    if (seconds != 0 || day == 0) {
+    if (hasTime || day == 0) {
         int h = static_cast<int>(seconds / 3600);
         int h12 = h % 12 == 0 ? 12 : h % 12;
         std::snprintf(buf, sizeof buf, "%d:%02d:%02d %s", h12, static_cast<int>(seconds / 60 % 60),
@@ -208,51 +227,73 @@ std::u16string DateText(double date) {
 }
 
 double ParseDateText(const std::u16string& s) {
+    // A date part and a time part, in either order, separated by white space.
     size_t i = 0;
-    SkipSpaces(s, i);
     bool haveDate = false, haveTime = false;
     int64_t day = 0;
     double time = 0;
-
-    size_t mark = i;
-    unsigned a, b, c;
-    if (ReadField(s, i, a) && i < s.size() && s[i] == '/') {
-        ++i;
-        if (!ReadField(s, i, b) || i >= s.size() || s[i] != '/') RaiseDispTypeMismatch();
-        ++i;
-        if (!ReadField(s, i, c)) RaiseDispTypeMismatch();
-        if (c < 100 || c > 9999 || a < 1 || a > 12 || b < 1 || b > DaysInMonth(c, a))
-            RaiseDispTypeMismatch();
-        day = DaysFromCivil(c, a, b);
-        haveDate = true;
-        SkipSpaces(s, i);
-        mark = i;
-    } else {
-        i = mark;
-    }
-
-    unsigned h, mi, sec = 0;
-    if (ReadField(s, i, h) && i < s.size() && s[i] == ':') {
-        ++i;
-        if (!ReadField(s, i, mi)) RaiseDispTypeMismatch();
-        if (i < s.size() && s[i] == ':') {
+    SkipSpaces(s, i);
+    while (i < s.size()) {
+        const size_t mark = i;
+        unsigned a;
+        if (!ReadField(s, i, a)) RaiseDispTypeMismatch();
+        const size_t aDigits = i - mark;
+        const char16_t sep = i < s.size() ? s[i] : u'\0';
+        if ((sep == '/' || sep == '-') && !haveDate) {
+            unsigned b, c;
             ++i;
-            if (!ReadField(s, i, sec)) RaiseDispTypeMismatch();
+            size_t bStart = i;
+            if (!ReadField(s, i, b) || i - bStart > 2 || i >= s.size() || s[i] != sep)
+                RaiseDispTypeMismatch();
+            ++i;
+            size_t cStart = i;
+            if (!ReadField(s, i, c)) RaiseDispTypeMismatch();
+            const size_t cDigits = i - cStart;
+            int64_t y;
+            unsigned m, d;
+            if (aDigits > 2) {  // year first
+                y = a, m = b, d = c;
+            } else {
+                m = a, d = b;
+                y = c;
+                // Two-digit years: 00-49 are 2000-2049, 50-99 are 1950-1999.
+                if (cDigits <= 2) y += c < 50 ? 2000 : 1900;
+            }
+            if (m > 12 && d <= 12) std::swap(m, d);  // the day came first
+            if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m))
+                RaiseDispTypeMismatch();
+            day = DaysFromCivil(y, m, d);
+            haveDate = true;
+        } else if (!haveTime && aDigits <= 2) {
+            unsigned h = a, mi = 0, sec = 0;
+            bool clock = false;
+            if (sep == ':') {
+                ++i;
+                size_t start = i;
+                if (!ReadField(s, i, mi) || i - start > 2) RaiseDispTypeMismatch();
+                if (i < s.size() && s[i] == ':') {
+                    ++i;
+                    start = i;
+                    if (!ReadField(s, i, sec) || i - start > 2) RaiseDispTypeMismatch();
+                }
+                clock = true;
+            }
+            SkipSpaces(s, i);
+            if (i + 1 < s.size() && Upper(s[i + 1]) == 'M' &&
+                (Upper(s[i]) == 'A' || Upper(s[i]) == 'P')) {
+                if (h <= 12) h = h % 12 + (Upper(s[i]) == 'P' ? 12 : 0);
+                i += 2;
+                clock = true;
+            }
+            if (!clock || h > 23 || mi > 59 || sec > 59) RaiseDispTypeMismatch();
+            time = (h * 3600.0 + mi * 60.0 + sec) / 86400.0;
+            haveTime = true;
+        } else {
+            RaiseDispTypeMismatch();
         }
         SkipSpaces(s, i);
-        if (i + 1 < s.size() && Upper(s[i + 1]) == 'M' && (Upper(s[i]) == 'A' || Upper(s[i]) == 'P')) {
-            if (h < 1 || h > 12) RaiseDispTypeMismatch();
-            h = h % 12 + (Upper(s[i]) == 'P' ? 12 : 0);
-            i += 2;
-        }
-        if (h > 23 || mi > 59 || sec > 59) RaiseDispTypeMismatch();
-        time = (h * 3600.0 + mi * 60.0 + sec) / 86400.0;
-        haveTime = true;
-        SkipSpaces(s, i);
-    } else {
-        i = mark;
     }
-    if ((!haveDate && !haveTime) || i != s.size()) RaiseDispTypeMismatch();
+    if (!haveDate && !haveTime) RaiseDispTypeMismatch();
     return day < 0 ? static_cast<double>(day) - time : static_cast<double>(day) + time;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "host/Variant.h"
 #include "host/VariantCases.h"
 
@@ -24,6 +26,16 @@ std::string Describe(const Variant& v) {
     return s;
 }
 
+// The run-time error number a host reports for each automation failure.
+ErrorNumber RunTimeNumberOf(uint32_t hresult) {
+    switch (hresult) {
+        case kDispEOverflow: return ErrorNumber::Overflow;
+        case kDispEBadVarType: return ErrorNumber::UnsupportedAutomationType;
+        case kEInvalidArg: return ErrorNumber::InvalidProcedureCall;
+        default: return ErrorNumber::TypeMismatch;
+    }
+}
+
 TEST(Variant, ConvertsEveryCaseOfTheSharedTableAsTheAutomationRules) {
     int index = 0;
     for (const auto& c : ambrel::testing::VariantCases()) {
@@ -37,9 +49,21 @@ TEST(Variant, ConvertsEveryCaseOfTheSharedTableAsTheAutomationRules) {
             }
         } catch (const RuntimeError& e) {
             EXPECT_EQ(e.HResult(), c.hresult) << e.what();
-            ErrorNumber want = c.hresult == kDispEOverflow ? ErrorNumber::Overflow
-                                                           : ErrorNumber::TypeMismatch;
-            EXPECT_EQ(e.Number(), want);
+            EXPECT_EQ(e.Number(), RunTimeNumberOf(c.hresult));
+        }
+    }
+}
+
+// oleaut32 turns a NaN into whatever its float-to-integer instruction leaves (I4 gives
+// 2147483647, I2 -1) and accepts it as a date; here a NaN is no number of either kind.
+TEST(Variant, NotANumberOverflowsIntegersCurrencyAndDates) {
+    const Variant nan = Variant::R8(std::nan(""));
+    for (VarType to : {VarType::I2, VarType::I4, VarType::UI1, VarType::Cy, VarType::Date}) {
+        try {
+            ChangeType(nan, to);
+            ADD_FAILURE() << "converted to vt " << static_cast<int>(to);
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.HResult(), kDispEOverflow);
         }
     }
 }
