@@ -24,6 +24,8 @@ AmbrelBox::AmbrelBox(host::Host& host)
 
 AmbrelBox::~AmbrelBox() {
     host_.SetEvents(nullptr);
+    // A drag in progress is not finished, but its region is not left behind either.
+    if (hSelRgn) host_.GetGdi().DeleteObject(hSelRgn);
     objLines.reset();
 }
 

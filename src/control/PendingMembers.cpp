@@ -1,4 +1,4 @@
-// Members whose real definitions live with the font/persistence and selection code.
+// Members whose real definitions live with the font/persistence code.
 // Until those land, these keep the build linking and fail loudly if reached. Whoever
 // lands a real definition deletes its stub here in the same commit.
 #include "control/AmbrelBox.h"
@@ -16,11 +16,5 @@ host::FontRef AmbrelBox::CopyFont(host::StdFont&, host::StdFont&) { NotYet(); }
 host::FontRef& AmbrelBox::EnsureFontText() { NotYet(); }
 void AmbrelBox::ReadProperties(host::PropertyBag&) { NotYet(); }
 void AmbrelBox::WriteProperties(host::PropertyBag&) { NotYet(); }
-
-// Selection.
-void AmbrelBox::SnapshotRows() { NotYet(); }
-void AmbrelBox::DisplayMouseDown(int16_t, int16_t, float&, float&) { NotYet(); }
-void AmbrelBox::DisplayMouseMove(int16_t, int16_t, float&, float&) { NotYet(); }
-void AmbrelBox::DisplayMouseUp(int16_t, int16_t, float&, float&) { NotYet(); }
 
 }  // namespace ambrel

@@ -2,7 +2,7 @@
 // snapshot, each a thin call of the pure computation with the control's state.
 #include "control/AmbrelBox.h"
 #include "host/Arith.h"
-#include "host/Errors.h"
+#include "layout/AnsiCodeTable.h"
 #include "selection/Highlight.h"
 #include "selection/HitTest.h"
 #include "selection/SelectionRange.h"
@@ -29,11 +29,7 @@ private:
 
 }  // namespace
 
-int32_t AmbrelBox::SelectionCharWidth(char16_t c) const {
-    const int32_t code = host_.GetCodePage().CharToCode(c);
-    if (code < 0 || code > 255) host::RaiseSubscriptOutOfRange();
-    return aWidths[static_cast<size_t>(code)];
-}
+int32_t AmbrelBox::SelectionCharWidth(char16_t c) const { return ansiCodes_->WidthOf(c, aWidths); }
 
 void AmbrelBox::HitTest(float& x, float& y) {
     HitTestPoint(x, y, *colRows, host_.ScaleHeight(), nLineHeight,

@@ -28,6 +28,7 @@ struct AmbrelBoxInspector {
     static void MeasureChars(AmbrelBox& b) { b.MeasureChars(); }
     static void WrapLine(AmbrelBox& b, clsLine& line) { b.WrapLine(line); }
     static void DrawLines(AmbrelBox& b) { b.DrawLines(); }
+    static void SnapshotRows(AmbrelBox& b) { b.SnapshotRows(); }
     static void Walk(AmbrelBox& b, const std::function<void(clsLine&, double)>& take) {
         b.Walk(take);
     }

@@ -1,0 +1,100 @@
+// The mouse events of pctDisplay: a left press starts a drag (lock, snapshot, both
+// ends, highlight), moves extend it, the release ends it (highlight away,
+// StringSelected, the queued lines pushed, unlock). Any other button opens the About
+// dialog, also during a drag.
+#include <exception>
+#include <utility>
+
+#include "about/frmAbout.h"
+#include "control/AmbrelBox.h"
+#include "host/Arith.h"
+#include "selection/Rows.h"
+#include "store/clsLines.h"
+
+namespace ambrel {
+
+void AmbrelBox::DisplayMouseDown(int16_t button, int16_t /*shift*/, float& x, float& y) {
+    if (button != 1) {
+        frmAbout form;  // a fresh dialog for every press, released on return
+        host_.ShowModal(form);
+        return;
+    }
+    if (bSelecting) return;  // a second left press during a drag
+    if (objLines->Count() == 0) return;
+
+    const bool bLockBefore = bLockDisplay;
+    bLockDisplay = true;
+    bSelecting = true;
+    try {
+        colRows = std::make_unique<Rows>();
+        SnapshotRows();
+        HitTest(x, y);
+        const int32_t col = host::ToLong(x), row = host::ToLong(y);
+        selPoints = {col, row, col, row};
+        hSelRgn = host_.GetGdi().CreateRectRgn(0, 0, 0, 0);
+        DrawSelection();
+    } catch (...) {
+        // A press whose drag cannot start leaves the control as it was before it:
+        // otherwise every move and the release would work on a partial snapshot.
+        EndDrag(bLockBefore);
+        throw;
+    }
+}
+
+void AmbrelBox::DisplayMouseMove(int16_t /*button*/, int16_t /*shift*/, float& x, float& y) {
+    if (!bSelecting || bReleasing) return;
+    HitTest(x, y);
+    selPoints.nCurCol = host::ToLong(x);
+    selPoints.nCurRow = host::ToLong(y);
+    DrawSelection();
+}
+
+void AmbrelBox::DisplayMouseUp(int16_t /*button*/, int16_t /*shift*/, float& x, float& y) {
+    // Any button's release ends the drag. While the release itself runs (the host's
+    // StringSelected handler may pump messages), further moves and releases wait.
+    if (!bSelecting || bReleasing) return;
+    bReleasing = true;
+
+    // The drag ends whatever fails: the highlight goes, every queued line is pushed,
+    // the lock, the selecting flag and the snapshot are reset. The first error is then
+    // raised to the run time's event dispatch, which reports it.
+    std::exception_ptr firstError;
+    try {
+        HitTest(x, y);
+        selPoints.nCurCol = host::ToLong(x);
+        selPoints.nCurRow = host::ToLong(y);
+        HideHighlight();
+        std::u16string text = GetSelectedText();  // the release position, never shown
+        host_.RaiseStringSelected(text);
+    } catch (...) {
+        firstError = std::current_exception();
+    }
+    HideHighlight();
+
+    // The drag still counts as in progress here: lines the host adds are queued and
+    // pushed with the others. A failing push (the history above the scroll bar's
+    // range) has already put its line into the history, and so does every later push,
+    // as AddLine would have with the display open; keeping the rest queued would only
+    // hide them until a later drag that fails the same way.
+    while (colPending.Count() > 0) {
+        std::u16string line = std::move(colPending.Item(1));
+        colPending.Remove(1);
+        try {
+            PushLine(line, true);
+        } catch (...) {
+            if (!firstError) firstError = std::current_exception();
+        }
+    }
+    EndDrag(false);
+    if (firstError) std::rethrow_exception(firstError);
+}
+
+void AmbrelBox::EndDrag(bool bLockAfter) {
+    HideHighlight();
+    colRows.reset();
+    bLockDisplay = bLockAfter;
+    bSelecting = false;
+    bReleasing = false;
+}
+
+}  // namespace ambrel

@@ -1,0 +1,374 @@
+// Selection drags on a control of the headless run time: the lock states, the queue,
+// StringSelected, the About form, and the highlight read back from the display's
+// pixels. The default rig has one twip to the pixel, characters 10 wide and rows 20
+// high on a display 100 high: row 1 is the band from y 80 to 100.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "control/ControlRig.h"
+#include "host/headless/RegionSet.h"
+
+using namespace ambrel;
+using namespace ambrel::test;
+using headless::PixelRect;
+using headless::Rgb;
+
+namespace {
+
+using Pixels = std::vector<Rgb>;
+
+struct DragRig : ControlRig {
+    explicit DragRig(const RigOptions& o = {}) : ControlRig(o) { Resize(); }
+
+    void Press(float x, float y, int16_t button = 1) { host.DeliverMouseDown(button, 0, x, y); }
+    void Move(float x, float y) { host.DeliverMouseMove(1, 0, x, y); }
+    void Release(float x, float y, int16_t button = 1) { host.DeliverMouseUp(button, 0, x, y); }
+
+    Pixels Screen() { return host.DisplaySurface().Raster().Pixels(); }
+    // What the display shows after a plain redraw of the current state.
+    Pixels Redrawn() {
+        host.DeliverPaint();
+        return Screen();
+    }
+    bool Selecting() { return AmbrelBoxInspector::Selecting(*box); }
+    // No drag state is left: not selecting, no snapshot, no region field, no live region.
+    void ExpectIdle() {
+        EXPECT_FALSE(Selecting());
+        EXPECT_EQ(AmbrelBoxInspector::Rows(*box), nullptr);
+        EXPECT_EQ(AmbrelBoxInspector::SelRgn(*box), 0u);
+        EXPECT_EQ(host.Gdi().LiveRegionCount(), 0);
+    }
+    std::vector<std::u16string> History() {
+        std::vector<std::u16string> texts;
+        for (clsLine& line : Lines()) texts.push_back(line.Text());
+        return texts;
+    }
+    void SetLock(bool on) {
+        host::Variant v = host::Variant::Bool(on);
+        box->SetLockDisplay(v);
+    }
+};
+
+// The pixels that differ between two pictures of the same display, as a set of points;
+// every one of them must be the exact inverse of what it was.
+std::set<std::pair<int, int>> Inverted(const Pixels& before, const Pixels& after, int width) {
+    std::set<std::pair<int, int>> points;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (before[i] == after[i]) continue;
+        EXPECT_EQ(after[i], before[i] ^ 0x00FFFFFFu) << "pixel " << i << " changed but is not inverted";
+        points.insert({static_cast<int>(i) % width, static_cast<int>(i) / width});
+    }
+    return points;
+}
+
+std::set<std::pair<int, int>> PointsOf(const PixelRect& r) {
+    std::set<std::pair<int, int>> points;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) points.insert({x, y});
+    return points;
+}
+
+TEST(SelectionDrag, AClickRaisesTheCharacterUnderItAndInvertsOnlyItsCell) {
+    DragRig rig;
+    rig.box->AddLine(u"hello");
+    const Pixels plain = rig.Screen();
+    rig.Press(25, 90);  // row 1, cell [20, 30): the first l
+    EXPECT_TRUE(rig.box->LockDisplay());
+    EXPECT_EQ(Inverted(plain, rig.Screen(), 217), PointsOf({20, 80, 30, 100}));
+    rig.Release(25, 90);
+    EXPECT_EQ(rig.host.SelectedTexts(), (std::vector<std::u16string>{u"l"}));
+    EXPECT_EQ(rig.Screen(), plain);
+    EXPECT_FALSE(rig.box->LockDisplay());
+    rig.ExpectIdle();
+    EXPECT_TRUE(rig.host.Errors().empty());
+}
+
+TEST(SelectionDrag, TheTextFollowsTheReleasePositionAcrossRows) {
+    DragRig rig;
+    rig.box->AddLine(u"abc");   // row 2
+    rig.box->AddLine(u"defg");  // row 1
+    rig.Press(15, 70);          // b
+    rig.Move(25, 90);           // f
+    rig.Release(35, 90);        // g: never shown by a move
+    rig.Press(35, 90);
+    rig.Release(15, 70);        // the other direction
+    rig.Press(500, 85);         // right of the text: the last column
+    rig.Release(-30, 85);       // left of it: also the last column
+    EXPECT_EQ(rig.host.SelectedTexts(),
+              (std::vector<std::u16string>{u"bc\r\ndefg", u"bc\r\ndefg", u"g"}));
+    rig.ExpectIdle();
+}
+
+TEST(SelectionDrag, AnEmptyHistoryStartsNoDragAndStrayEventsDoNothing) {
+    DragRig rig;
+    rig.Move(10, 10);
+    rig.Release(10, 10);
+    rig.Press(10, 90);
+    EXPECT_FALSE(rig.box->LockDisplay());
+    rig.Move(30, 90);
+    rig.Release(30, 90);
+    EXPECT_TRUE(rig.host.SelectedTexts().empty());
+    EXPECT_TRUE(rig.host.Errors().empty());
+    rig.ExpectIdle();
+}
+
+TEST(SelectionDrag, OtherButtonsOpenTheAboutFormAndStartNothingAlsoDuringADrag) {
+    DragRig rig;
+    rig.box->AddLine(u"abc");
+    rig.Press(5, 90, 2);
+    rig.Press(5, 90, 4);
+    rig.Press(5, 90, 3);  // left and right together is not the left button alone
+    EXPECT_EQ(rig.host.ShownForms().size(), 3u);
+    rig.ExpectIdle();
+    EXPECT_FALSE(rig.box->LockDisplay());
+
+    rig.Press(5, 90);
+    const Pixels highlighted = rig.Screen();
+    rig.Press(25, 90, 2);  // the dialog opens; the drag goes on, the highlight stays
+    EXPECT_TRUE(rig.Selecting());
+    EXPECT_EQ(rig.Screen(), highlighted);
+    rig.Release(25, 90, 2);  // any button's release ends the drag
+    EXPECT_EQ(rig.host.ShownForms(), std::vector<std::u16string>(4, u"About Ambrelbox"));
+    EXPECT_EQ(rig.host.SelectedTexts(), (std::vector<std::u16string>{u"abc"}));
+    rig.ExpectIdle();
+}
+
+TEST(SelectionDrag, LinesAddedDuringADragWaitUntilAfterStringSelectedInArrivalOrder) {
+    DragRig rig;
+    rig.box->AddLine(u"base");
+    rig.Press(5, 90);
+    const Pixels during = rig.Screen();
+    rig.box->AddLine(u"one");
+    rig.box->AddLine(u"two");
+    EXPECT_EQ(rig.Screen(), during);  // the text under the pointer stays where it is
+    EXPECT_EQ(rig.History(), (std::vector<std::u16string>{u"base"}));
+    std::vector<std::u16string> historyAtEvent;
+    rig.host.onStringSelected = [&](std::u16string&) { historyAtEvent = rig.History(); };
+    rig.Release(5, 90);
+    EXPECT_EQ(historyAtEvent, (std::vector<std::u16string>{u"base"}));
+    EXPECT_EQ(rig.History(), (std::vector<std::u16string>{u"two", u"one", u"base"}));
+    EXPECT_EQ(rig.Rows(), (std::vector<std::string>{"xxx", "xxx", "xxxx", "", ""}));
+    EXPECT_EQ(rig.host.ScrollBar().Value(), 3);
+    EXPECT_EQ(AmbrelBoxInspector::Pending(*rig.box).Count(), 0);
+    rig.ExpectIdle();
+}
+
+TEST(SelectionDrag, AHostLockIsGoneAfterTheNextDragWhichShowsWhatItHeld) {
+    DragRig rig;
+    rig.box->AddLine(u"shown");
+    rig.SetLock(true);
+    rig.box->AddLine(u"held");
+    rig.SetLock(false);  // unlocking shows nothing: the line waits for a drag's end
+    EXPECT_EQ(rig.History(), (std::vector<std::u16string>{u"shown"}));
+    rig.SetLock(true);
+    rig.Press(5, 90);
+    rig.box->AddLine(u"dragged");
+    rig.Release(5, 90);
+    EXPECT_FALSE(rig.box->LockDisplay());
+    EXPECT_EQ(rig.History(), (std::vector<std::u16string>{u"dragged", u"held", u"shown"}));
+    rig.box->AddLine(u"open again");
+    EXPECT_EQ(rig.History().front(), u"open again");
+}
+
+TEST(SelectionDrag, MembersCalledFromStringSelectedSeeTheDragAndLeaveItConsistent) {
+    DragRig rig;
+    rig.box->AddLine(u"abc");
+    rig.Press(5, 90);
+    rig.SetLock(false);  // ignored during a drag, without an error
+    EXPECT_TRUE(rig.box->LockDisplay());
+    rig.box->AddLine(u"early");
+    rig.host.onStringSelected = [&](std::u16string& text) {
+        EXPECT_TRUE(rig.box->LockDisplay());
+        rig.SetLock(false);
+        EXPECT_TRUE(rig.box->LockDisplay());
+        rig.box->AddLine(u"from handler");
+        rig.box->Refresh();
+        host::OleColor fore = 0x000000FF;
+        rig.box->SetForeColor(fore);
+        // A handler that lets other events through: they find the release under way.
+        rig.Press(15, 90);
+        rig.Move(25, 90);
+        rig.Release(25, 90);
+        text = u"changed by the host";
+    };
+    rig.Release(5, 90);
+    EXPECT_EQ(rig.host.SelectedTexts(), (std::vector<std::u16string>{u"a"}));
+    EXPECT_EQ(rig.History(), (std::vector<std::u16string>{u"from handler", u"early", u"abc"}));
+    EXPECT_FALSE(rig.box->LockDisplay());
+    EXPECT_TRUE(rig.host.Errors().empty());
+    rig.ExpectIdle();
+    const Pixels after = rig.Screen();
+    EXPECT_EQ(rig.Redrawn(), after);
+}
+
+TEST(SelectionDrag, FarAwayPositionsAndRepeatedPressesLeaveTheControlConsistent) {
+    DragRig rig;
+    rig.box->AddLine(u"ab");  // row 2
+    rig.box->AddLine(u"cd");  // row 1
+    const Pixels plain = rig.Screen();
+    rig.Press(-50000, 90000);  // below the control: the last column of row 1
+    rig.Move(1e6f, -1e6f);
+    rig.Move(-1e9f, 1e9f);
+    rig.Press(5, 70);          // a second left press is ignored
+    rig.Move(3e4f, -3e4f);
+    rig.Release(-40000, -40000);  // above the control: column 1 of the top row
+    EXPECT_EQ(rig.host.SelectedTexts(), (std::vector<std::u16string>{u"ab\r\ncd"}));
+    EXPECT_EQ(rig.Screen(), plain);
+    EXPECT_TRUE(rig.host.Errors().empty());
+    rig.ExpectIdle();
+}
+
+// The highlight's worked example: 15 twips to the pixel, ScaleHeight 600, rows of 195;
+// row 2 is efgh and row 1 ijkl.
+RigOptions WorkedHighlightRig(float twipsPerPixelY = 15) {
+    RigOptions o;
+    o.host.twipsPerPixelX = 15;
+    o.host.twipsPerPixelY = twipsPerPixelY;
+    o.host.scaleWidth = 4800;
+    o.host.scaleHeight = 600;
+    o.rowHeightPx = 195 / twipsPerPixelY;
+    return o;
+}
+
+void SetWorkedWidths(DragRig& rig) {
+    std::array<float, 256> px = SameWidths(2);
+    for (auto [c, twips] : {std::pair{'e', 90}, {'f', 60}, {'g', 105}, {'h', 90}, {'i', 45},
+                            {'j', 45}, {'k', 90}, {'l', 30}})
+        px[static_cast<unsigned char>(c)] = twips / 15.0f;
+    rig.host.SetFontMetrics(px, rig.options.rowHeightPx);
+    rig.box->Refresh();  // measure the characters again
+}
+
+TEST(SelectionDrag, TheHighlightInvertsTheWorkedRectanglesAndThenOnlyTheDifference) {
+    DragRig rig(WorkedHighlightRig());
+    SetWorkedWidths(rig);
+    rig.box->AddLine(u"efgh");
+    rig.box->AddLine(u"ijkl");
+    const Pixels plain = rig.Screen();
+    const int width = 4800 / 15;
+
+    rig.Press(100, 300);  // f on row 2
+    rig.Move(300, 300);   // h on row 2
+    const Pixels first = rig.Screen();
+    EXPECT_EQ(Inverted(plain, first, width), PointsOf({6, 14, 23, 27}));
+
+    rig.Move(120, 500);  // k on row 1
+    const Pixels second = rig.Screen();
+    EXPECT_EQ(Inverted(first, second, width), PointsOf({0, 27, 12, 40}));
+
+    rig.Move(170, 410);  // still k on row 1: nothing changes
+    EXPECT_EQ(rig.Screen(), second);
+    EXPECT_EQ(rig.host.Gdi().LiveRegionCount(), 1);
+
+    rig.Release(170, 410);
+    EXPECT_EQ(rig.host.SelectedTexts(), (std::vector<std::u16string>{u"fgh\r\nijk"}));
+    EXPECT_EQ(rig.Screen(), plain);
+    rig.ExpectIdle();
+}
+
+TEST(SelectionDrag, TheHighlightLinesUpWithThePrintedRowsWhenTheRatiosDiffer) {
+    // 15 twips to the pixel across and 12 down: a row of 195 twips is 16.25 pixels.
+    DragRig rig(WorkedHighlightRig(12));
+    SetWorkedWidths(rig);
+    rig.box->AddLine(u"efgh");
+    rig.box->AddLine(u"    ");  // row 1 prints no ink, so all ink below f is f's
+    const Pixels plain = rig.Screen();
+    const Pixels buffer = rig.host.BufferSurface().Raster().Pixels();
+    const int width = 4800 / 15;
+    rig.Press(100, 300);  // f on row 2: twips [90, 150) x [210, 405)
+    const PixelRect expected{6, 18, 10, 34};  // 210 / 12 = 17.5 rounds to 18; 405 / 12 = 33.75
+    EXPECT_EQ(Inverted(plain, rig.Screen(), width), PointsOf(expected));
+    // Every pixel the pass printed for f lies inside the highlight.
+    const Rgb ink = headless::ResolveColor(rig.box->ForeColor());
+    int inkInColumns = 0;
+    for (int y = 0; y < 600 / 12; ++y)
+        for (int x = expected.left; x < expected.right; ++x)
+            if (buffer[static_cast<size_t>(y * width + x)] == ink) {
+                ++inkInColumns;
+                EXPECT_TRUE(y >= expected.top && y < expected.bottom) << "ink of f at row " << y;
+            }
+    EXPECT_GT(inkInColumns, 0);
+    rig.Release(100, 300);
+    EXPECT_EQ(rig.Screen(), plain);
+}
+
+TEST(SelectionDrag, RedrawsDuringADragKeepTheHighlightShownAndTheReleaseLeavesNoDebris) {
+    DragRig rig;
+    rig.box->AddLine(u"abc");
+    rig.box->AddLine(u"defg");
+    rig.Press(15, 70);
+    rig.Move(25, 90);
+    const Pixels highlighted = rig.Screen();
+    host::OleColor back = rig.box->BackColor();
+    const std::function<void()> redraws[] = {
+        [&] { rig.host.DeliverPaint(); },
+        [&] { rig.box->Refresh(); },
+        [&] { rig.box->SetBackColor(back); },
+        [&] { rig.Resize(); },
+    };
+    for (const auto& redraw : redraws) {
+        redraw();
+        EXPECT_EQ(rig.Screen(), highlighted);
+    }
+    rig.Move(35, 90);  // the next move inverts the right pixels
+    rig.box->Clear();  // an empty display, the highlight over it
+    rig.Move(15, 90);
+    rig.Release(15, 90);
+    EXPECT_TRUE(rig.DisplayIsBlank());
+    EXPECT_EQ(rig.host.SelectedTexts(), (std::vector<std::u16string>{u"bc\r\nde"}));
+    rig.ExpectIdle();
+}
+
+TEST(SelectionDrag, AFailingPushAtTheReleaseStillEndsTheDragAndPushesTheOtherLines) {
+    DragRig rig;
+    // A history at the scroll bar's limit: every further line raises overflow after
+    // it has been inserted.
+    for (int i = 0; i < 32766; ++i) rig.Lines().Add(u"old");
+    int32_t limit = 40000;
+    rig.box->SetNumLines(limit);
+    rig.host.UserScrollTo(32766);  // the newest line at the bottom
+    rig.box->AddLine(u"last shown");
+    ASSERT_TRUE(rig.host.Errors().empty());
+    const Pixels plain = rig.Screen();
+
+    rig.Press(5, 90);
+    rig.box->AddLine(u"q1");
+    rig.box->AddLine(u"q2");
+    rig.Release(5, 90);
+
+    EXPECT_EQ(rig.host.SelectedTexts(), (std::vector<std::u16string>{u"l"}));
+    ASSERT_EQ(rig.host.Errors().size(), 1u);
+    EXPECT_EQ(rig.host.Errors()[0].Number(), host::ErrorNumber::Overflow);
+    EXPECT_EQ(rig.Lines().Count(), 32769);
+    EXPECT_EQ(rig.Lines().Item(1).Text(), u"q2");
+    EXPECT_EQ(rig.Lines().Item(2).Text(), u"q1");
+    EXPECT_EQ(AmbrelBoxInspector::Pending(*rig.box).Count(), 0);
+    EXPECT_FALSE(rig.box->LockDisplay());
+    rig.ExpectIdle();
+    EXPECT_EQ(rig.Screen(), plain);  // the failed pushes drew nothing; no debris
+    // The display is open again: the next line goes straight into the history (and
+    // fails on the same limit).
+    EXPECT_EQ(ErrorOf([&] { rig.box->AddLine(u"open"); }), 6);
+    EXPECT_EQ(rig.Lines().Item(1).Text(), u"open");
+}
+
+TEST(SelectionDrag, APressWhoseSnapshotFailsStartsNoDragAndKeepsTheHostLock) {
+    for (bool hostLock : {false, true}) {
+        DragRig rig;
+        rig.box->AddLine(u"abc");
+        // A line claiming more rows than the walk's 32-bit row arithmetic can place.
+        clsLine& line = rig.Lines().Item(1);
+        line.SetNumLines(INT32_MAX);
+        rig.SetLock(hostLock);
+        rig.Press(5, 90);
+        ASSERT_EQ(rig.host.Errors().size(), 1u);
+        EXPECT_EQ(rig.host.Errors()[0].Number(), host::ErrorNumber::Overflow);
+        EXPECT_EQ(rig.box->LockDisplay(), hostLock);
+        rig.ExpectIdle();
+        rig.Release(5, 90);
+        EXPECT_TRUE(rig.host.SelectedTexts().empty());
+    }
+}
+
+}  // namespace
