@@ -35,9 +35,9 @@ void HeadlessScrollBar::SetValue(int16_t v) {
 
 void HeadlessScrollBar::UserMoveTo(int16_t v) { Store(std::clamp(v, Low(), High())); }
 
-void HeadlessScrollBar::SetLeft(float v) { left_ = static_cast<float>(twips_.ToPixelsX(v) * twips_.perPixelX); }
-void HeadlessScrollBar::SetTop(float v) { top_ = static_cast<float>(twips_.ToPixelsY(v) * twips_.perPixelY); }
-void HeadlessScrollBar::SetWidth(float v) { width_ = static_cast<float>(twips_.ToPixelsX(v) * twips_.perPixelX); }
-void HeadlessScrollBar::SetHeight(float v) { height_ = static_cast<float>(twips_.ToPixelsY(v) * twips_.perPixelY); }
+void HeadlessScrollBar::SetLeft(float v) { left_ = twips_.SnapX(v); }
+void HeadlessScrollBar::SetTop(float v) { top_ = twips_.SnapY(v); }
+void HeadlessScrollBar::SetWidth(float v) { width_ = twips_.SnapX(v); }
+void HeadlessScrollBar::SetHeight(float v) { height_ = twips_.SnapY(v); }
 
 }  // namespace ambrel::headless

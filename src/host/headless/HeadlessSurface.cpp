@@ -84,14 +84,14 @@ float HeadlessSurface::TextHeight(const std::u16string& text) {
 }
 
 // Geometry snaps to whole pixels, as a window's does.
-void HeadlessSurface::SetLeft(float v) { left_ = static_cast<float>(twips_.ToPixelsX(v) * twips_.perPixelX); }
-void HeadlessSurface::SetTop(float v) { top_ = static_cast<float>(twips_.ToPixelsY(v) * twips_.perPixelY); }
+void HeadlessSurface::SetLeft(float v) { left_ = twips_.SnapX(v); }
+void HeadlessSurface::SetTop(float v) { top_ = twips_.SnapY(v); }
 void HeadlessSurface::SetWidth(float v) {
-    width_ = static_cast<float>(twips_.ToPixelsX(v) * twips_.perPixelX);
+    width_ = twips_.SnapX(v);
     ResizeRaster();
 }
 void HeadlessSurface::SetHeight(float v) {
-    height_ = static_cast<float>(twips_.ToPixelsY(v) * twips_.perPixelY);
+    height_ = twips_.SnapY(v);
     ResizeRaster();
 }
 

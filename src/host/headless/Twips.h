@@ -12,6 +12,9 @@ struct Twips {
     // A length in twips as whole pixels, the way a window's size snaps to its grid.
     int32_t ToPixelsX(double twips) const;
     int32_t ToPixelsY(double twips) const;
+    // A length in twips moved onto the pixel grid, still in twips.
+    float SnapX(double twips) const { return static_cast<float>(ToPixelsX(twips) * perPixelX); }
+    float SnapY(double twips) const { return static_cast<float>(ToPixelsY(twips) * perPixelY); }
     // A value converted between two scale modes (1 twips, 2 points, 3 pixels,
     // 4 characters, 5 inches, 6 millimetres, 7 centimetres). Others raise invalid
     // procedure call.
