@@ -1,0 +1,94 @@
+// The four exports, the loader's entry point and the class factory of AmbrelBox.
+#include "package/Module.h"
+
+#include <new>
+
+#include "package/ControlObject.h"
+#include "package/Identities.h"
+#include "package/Registration.h"
+
+namespace ambrel::package {
+namespace {
+
+HINSTANCE gModule = nullptr;
+LONG gObjects = 0;
+LONG gLocks = 0;
+
+// The one class factory. It lives as long as the module; a reference to it counts as a
+// lock, so the module is not unloaded under a caller that still holds the factory.
+class ClassFactory final : public IClassFactory {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) noexcept override {
+        if (!out) return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
+            *out = static_cast<IClassFactory*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() noexcept override {
+        LockModule();
+        return 2;
+    }
+    ULONG STDMETHODCALLTYPE Release() noexcept override {
+        UnlockModule();
+        return 1;
+    }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid,
+                                             void** out) noexcept override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (outer) return CLASS_E_NOAGGREGATION;
+        return ControlObject::Create(riid, out);
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) noexcept override {
+        if (lock)
+            LockModule();
+        else
+            UnlockModule();
+        return S_OK;
+    }
+};
+
+ClassFactory gFactory;
+
+}  // namespace
+
+HINSTANCE ModuleInstance() noexcept { return gModule; }
+
+bool ModulePath(wchar_t (&path)[MAX_PATH]) noexcept {
+    DWORD n = GetModuleFileNameW(gModule, path, MAX_PATH);
+    return n > 0 && n < MAX_PATH;
+}
+
+void ObjectCreated() noexcept { InterlockedIncrement(&gObjects); }
+void ObjectDestroyed() noexcept { InterlockedDecrement(&gObjects); }
+void LockModule() noexcept { InterlockedIncrement(&gLocks); }
+void UnlockModule() noexcept { InterlockedDecrement(&gLocks); }
+bool ModuleInUse() noexcept { return gObjects > 0 || gLocks > 0; }
+
+}  // namespace ambrel::package
+
+using namespace ambrel::package;
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        gModule = instance;
+        DisableThreadLibraryCalls(instance);
+    }
+    return TRUE;
+}
+
+STDAPI DllCanUnloadNow() { return ModuleInUse() ? S_FALSE : S_OK; }
+
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (clsid != kClsidAmbrelBox) return CLASS_E_CLASSNOTAVAILABLE;
+    return gFactory.QueryInterface(riid, out);
+}
+
+STDAPI DllRegisterServer() { return RegisterServer(); }
+STDAPI DllUnregisterServer() { return UnregisterServer(); }

@@ -1,0 +1,19 @@
+// The module's own state: its instance handle and the counts behind DllCanUnloadNow.
+#pragma once
+#include <windows.h>
+
+namespace ambrel::package {
+
+HINSTANCE ModuleInstance() noexcept;
+// The full path of Ambrel.ocx as the loader has it.
+bool ModulePath(wchar_t (&path)[MAX_PATH]) noexcept;
+
+// Live COM objects of the module (controls, enumerators, connection points).
+void ObjectCreated() noexcept;
+void ObjectDestroyed() noexcept;
+// IClassFactory::LockServer, and references held on the class factory.
+void LockModule() noexcept;
+void UnlockModule() noexcept;
+bool ModuleInUse() noexcept;
+
+}  // namespace ambrel::package
