@@ -14,6 +14,9 @@ endif()
 # Native tests: every folder of tests/ except the ones that need Windows.
 file(GLOB_RECURSE AMBREL_NATIVE_TESTS CONFIGURE_DEPENDS tests/*.cpp)
 list(FILTER AMBREL_NATIVE_TESTS EXCLUDE REGEX "/tests/(win32|package|windows)/")
+# The package's portable parts (the stream format) are tested natively too.
+file(GLOB AMBREL_PORTABLE_PACKAGE_TESTS CONFIGURE_DEPENDS tests/package/portable/*.cpp)
+list(APPEND AMBREL_NATIVE_TESTS ${AMBREL_PORTABLE_PACKAGE_TESTS})
 add_executable(ambrel_tests ${AMBREL_NATIVE_TESTS})
 target_include_directories(ambrel_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 target_link_libraries(ambrel_tests PRIVATE ambrel_headless GTest::gtest GTest::gtest_main PNG::PNG)
