@@ -1,6 +1,7 @@
 // The module's own state: its instance handle and the counts behind DllCanUnloadNow.
 #pragma once
 #include <windows.h>
+#include <ole2.h>
 
 namespace ambrel::package {
 

@@ -1,6 +1,7 @@
 #include "package/Registration.h"
 
-#include <oleauto.h>
+#include <ole2.h>
+#include <olectl.h>
 
 #include <string>
 
@@ -125,10 +126,18 @@ HRESULT UnregisterServer() noexcept {
         if (s != ERROR_SUCCESS && s != ERROR_FILE_NOT_FOUND) result = SELFREG_E_CLASS;
     }
     // Removes TypeLib\{lib}\2.0 (and the library's key when no other version is left).
-    HRESULT hr = UnRegisterTypeLib(kLibId, kLibMajor, kLibMinor, 0, kSysKind);
-    if (FAILED(hr) && hr != TYPE_E_REGISTRYACCESS && hr != TYPE_E_LIBNOTREGISTERED &&
-        SUCCEEDED(result))
-        result = SELFREG_E_TYPELIB;
+    // Nothing to remove is no failure: unregistering twice succeeds.
+    HKEY registered = nullptr;
+    const std::wstring libKey = std::wstring(L"TypeLib\\") + ToText(kLibId).text + L"\\" +
+                                std::to_wstring(kLibMajor) + L"." + std::to_wstring(kLibMinor) +
+                                (kSysKind == SYS_WIN64 ? L"\\0\\win64" : L"\\0\\win32");
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, libKey.c_str(), 0, KEY_READ, &registered) ==
+        ERROR_SUCCESS) {
+        RegCloseKey(registered);
+        if (FAILED(UnRegisterTypeLib(kLibId, kLibMajor, kLibMinor, 0, kSysKind)) &&
+            SUCCEEDED(result))
+            result = SELFREG_E_TYPELIB;
+    }
     return result;
 }
 

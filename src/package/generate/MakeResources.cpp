@@ -211,6 +211,9 @@ void WriteTypeLib(const std::wstring& path, SYSKIND sysKind) {
     Check(co->SetImplTypeFlags(1, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE),
           "co SetImplTypeFlags(1)");
     Check(co->LayOut(), "co LayOut");
+    // LayOut marks a coclass whose default interface is dispatchable as dispatchable
+    // itself; the library lists the control flag alone.
+    Check(co->SetTypeFlags(TYPEFLAG_FCONTROL), "co SetTypeFlags after LayOut");
 
     Check(lib->SaveAllChanges(), "SaveAllChanges");
 }

@@ -1,0 +1,67 @@
+// Helpers shared by the tests of Ambrel.ocx under Wine.
+#pragma once
+#include <windows.h>
+#include <ole2.h>
+
+#include <string>
+
+#include "package/ComPtr.h"
+
+namespace ambrel::package::test {
+
+// Ambrel.ocx, built beside the test program.
+std::wstring ModulePath();
+
+// The module loaded into this process (once; it stays loaded).
+HMODULE Module();
+
+// Runs a command line (a program on the Wine path, e.g. regsvr32) and returns its exit
+// code, or -1 when it could not be started or did not end within two minutes.
+DWORD RunProcess(const std::wstring& commandLine);
+
+// Calls one of the module's exports by name.
+HRESULT CallExport(const char* name);
+
+const GUID& ControlClsid();
+
+// A fresh AmbrelBox from the module's own class factory (no registration needed).
+template <typename T>
+ComPtr<T> CreateControl(REFIID iid) {
+    using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
+    auto get = reinterpret_cast<GetClassObject>(
+        reinterpret_cast<void*>(GetProcAddress(Module(), "DllGetClassObject")));
+    ComPtr<IClassFactory> factory;
+    ComPtr<T> out;
+    if (get && SUCCEEDED(get(ControlClsid(), IID_IClassFactory, factory.PutVoid())))
+        factory->CreateInstance(nullptr, iid, out.PutVoid());
+    return out;
+}
+
+// COM initialised (apartment) for the life of a test.
+struct ComApartment {
+    ComApartment() { CoInitialize(nullptr); }
+    ~ComApartment() { CoUninitialize(); }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+};
+
+// A BSTR with one owner.
+class Bstr {
+public:
+    explicit Bstr(const wchar_t* s = nullptr) : b_(s ? SysAllocString(s) : nullptr) {}
+    ~Bstr() { SysFreeString(b_); }
+    Bstr(const Bstr&) = delete;
+    Bstr& operator=(const Bstr&) = delete;
+    BSTR Get() const { return b_; }
+    BSTR* Put() {
+        SysFreeString(b_);
+        b_ = nullptr;
+        return &b_;
+    }
+    std::wstring Str() const { return b_ ? std::wstring(b_, SysStringLen(b_)) : std::wstring(); }
+
+private:
+    BSTR b_;
+};
+
+}  // namespace ambrel::package::test
