@@ -165,7 +165,7 @@ std::u16string CurrencyText(Currency c) {
         f.erase(f.find_last_not_of('0') + 1);
         s += "." + f;
     }
-    if (c.int64 < 0) s.insert(0, "-");
+    if (c.int64 < 0) s = "-" + s;  // (insert(0, ...) trips a false -Wrestrict in gcc 12 -O2)
     return Widen(s);
 }
 
