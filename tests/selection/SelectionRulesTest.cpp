@@ -23,12 +23,23 @@ CharWidthFn Widths(std::map<char16_t, int32_t> table) {
     return [table = std::move(table)](char16_t c) { return table.at(c); };
 }
 
+// Positions (x, y) on a display 1000 high with rows of 200, and the (column, row) each
+// must map to.
+struct Hit { float x, y; float col, row; };
+void ExpectHits(const Rows& rows, const CharWidthFn& widthOf, std::initializer_list<Hit> hits) {
+    for (const Hit& h : hits) {
+        float x = h.x, y = h.y;
+        HitTestPoint(x, y, rows, 1000.0f, 200, widthOf);
+        EXPECT_EQ(x, h.col) << "at (" << h.x << ", " << h.y << ")";
+        EXPECT_EQ(y, h.row) << "at (" << h.x << ", " << h.y << ")";
+    }
+}
+
 TEST(HitTest, MapsEveryWorkedPositionToItsColumnAndRow) {
     // Row 1 abc, row 2 pq, row 3 empty; ScaleHeight 1000, rows 200 high.
     const Rows rows = MakeRows({u"abc", u"pq", u""});
     const CharWidthFn widthOf = Widths({{u'a', 100}, {u'b', 60}, {u'c', 80}, {u'p', 90}, {u'q', 90}});
-    struct Case { float x, y; float col, row; };
-    const Case cases[] = {
+    ExpectHits(rows, widthOf, {
         {130, 950, 2, 1},   // inside cell b
         {100, 800, 2, 2},   // boundary between rows goes to the upper row
         {100, 799, 2, 2},
@@ -40,33 +51,20 @@ TEST(HitTest, MapsEveryWorkedPositionToItsColumnAndRow) {
         {50, -5, 1, 3},     // above the top edge
         {50, 300, 1, 3},    // above the top row of the snapshot
         {50, 500, 0, 3},    // an empty row gives column 0
-    };
-    for (const Case& c : cases) {
-        float x = c.x, y = c.y;
-        HitTestPoint(x, y, rows, 1000.0f, 200, widthOf);
-        EXPECT_EQ(x, c.col) << "at (" << c.x << ", " << c.y << ")";
-        EXPECT_EQ(y, c.row) << "at (" << c.x << ", " << c.y << ")";
-    }
+    });
 }
 
 TEST(HitTest, FarAwayPositionsClampAndZeroWidthCharactersAreNeverHit) {
     const Rows rows = MakeRows({u"a\x01" u"b", u"top"});
     const CharWidthFn widthOf = Widths({{u'a', 100}, {u'\x01', 0}, {u'b', 50}, {u't', 1},
                                         {u'o', 1}, {u'p', 1}});
-    struct Case { float x, y; float col, row; };
-    const Case cases[] = {
-        {100, 990, 3, 1},          // the zero-width cell is skipped for the next one
+    ExpectHits(rows, widthOf, {
+        {100, 990, 3, 1},   // the zero-width cell is skipped for the next one
         {3e38f, 990, 3, 1},
         {-3e38f, -3e38f, 1, 2},
         {1e9f, 3e38f, 3, 1},
         {-6e5f, 1e6f, 3, 1},
-    };
-    for (const Case& c : cases) {
-        float x = c.x, y = c.y;
-        HitTestPoint(x, y, rows, 1000.0f, 200, widthOf);
-        EXPECT_EQ(x, c.col) << "at (" << c.x << ", " << c.y << ")";
-        EXPECT_EQ(y, c.row) << "at (" << c.x << ", " << c.y << ")";
-    }
+    });
 }
 
 TEST(HitTest, RowWidthsBeyondTheSigned32BitRangeRaiseOverflow) {
