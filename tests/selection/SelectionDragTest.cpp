@@ -202,6 +202,18 @@ TEST(SelectionDrag, MembersCalledFromStringSelectedSeeTheDragAndLeaveItConsisten
     EXPECT_EQ(rig.Redrawn(), after);
 }
 
+TEST(SelectionDrag, ATerminationDuringADragRaisesNothingPushesNothingAndLeavesNoRegion) {
+    DragRig rig;
+    rig.box->AddLine(u"abc");
+    rig.Press(5, 90);
+    rig.box->AddLine(u"queued");
+    EXPECT_EQ(rig.host.Gdi().LiveRegionCount(), 1);
+    rig.box.reset();
+    EXPECT_EQ(rig.host.Gdi().LiveRegionCount(), 0);
+    rig.host.DeliverMouseUp(1, 0, 5, 90);  // the run time has no control to tell
+    EXPECT_TRUE(rig.host.SelectedTexts().empty());
+}
+
 TEST(SelectionDrag, FarAwayPositionsAndRepeatedPressesLeaveTheControlConsistent) {
     DragRig rig;
     rig.box->AddLine(u"ab");  // row 2
