@@ -91,7 +91,8 @@ private:
     void ReapplyHighlight();
     void HideHighlight();
     void EndDrag(bool bLockAfter);
-    host::FontRef CopyFont(host::StdFont& fontFrom, host::StdFont& fontTo);
+    // Returns fontTo (the run time's own fonts are reached by reference, not shared).
+    host::StdFont& CopyFont(host::StdFont& fontFrom, host::StdFont& fontTo);
     host::FontRef& EnsureFontText();
 
     host::Host& host_;  // not owned; outlives the control

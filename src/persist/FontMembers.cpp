@@ -1,0 +1,41 @@
+// The Font property and the mirroring of fontText into the three fonts that do the
+// work: the control's own (saved by WriteProperties), pctBuffer's (printing) and
+// pctDisplay's (measuring). Mirroring copies attribute values; the four objects stay
+// distinct, and the object a host passes in is never kept.
+#include "control/AmbrelBox.h"
+#include "persist/FontAttributes.h"
+
+namespace ambrel {
+
+host::FontRef& AmbrelBox::EnsureFontText() {
+    if (!fontText) fontText = host_.NewStdFont();
+    return fontText;
+}
+
+host::FontRef AmbrelBox::Font() {
+    // fontText itself: a host that changes it changes nothing else until it puts it back.
+    return EnsureFontText();
+}
+
+void AmbrelBox::SetFont(host::FontRef& fontNew) {
+    EnsureFontText();
+    if (!fontNew) host::RaiseObjectNotSet();  // the first get of the copy has no object
+    CopyFont(*fontNew, *fontText);
+    CopyFont(*fontText, host_.Font());
+    CopyFont(*fontText, host_.Buffer().Font());
+    CopyFont(*fontText, host_.Display().Font());
+    // New widths for lines wrapped from now on; nCalcGen stays, so lines wrapped
+    // earlier keep their breaks until the next resize or MaxMargin put.
+    MeasureChars();
+    DrawLines();
+}
+
+host::StdFont& AmbrelBox::CopyFont(host::StdFont& fontFrom, host::StdFont& fontTo) {
+    // One attribute at a time: each put takes effect before the next get, so copying a
+    // font onto itself puts every value back unchanged.
+    for (const persist::FontAttribute& a : persist::kFontAttributes)
+        fontTo.PutProperty(a.dispId, host::ChangeType(fontFrom.GetProperty(a.dispId), a.type));
+    return fontTo;
+}
+
+}  // namespace ambrel

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "control/ControlRig.h"
+#include "persist/PersistRig.h"
+#include "store/clsLine.h"
+
+using namespace ambrel;
+using ambrel::test::Attributes;
+using ambrel::test::DefaultAttributes;
+using ambrel::test::ErrorOf;
+using ambrel::test::FontRig;
+using host::Currency;
+using host::Variant;
+
+namespace {
+
+// A standard font of another make: Size comes back as a double, as some hosts' fonts
+// return it, and any attribute can be made to fail its get.
+class ForeignFont : public host::StdFont {
+public:
+    double size = 8.25;
+    int32_t failingGet = -1;
+    Variant GetProperty(int32_t dispId) override {
+        if (dispId == failingGet) throw host::RuntimeError(host::ErrorNumber::OutOfMemory, "no");
+        if (dispId == host::kFontSize) return Variant::R8(size);
+        return inner.GetProperty(dispId);
+    }
+    void PutProperty(int32_t dispId, const Variant& v) override { inner.PutProperty(dispId, v); }
+    host::HeadlessFont inner;
+};
+
+TEST(FontProperty, GetCreatesOneObjectWithTheStandardDefaultsAndMirrorsNothing) {
+    FontRig rig;
+    // Give the display another size first, so that mirroring would show.
+    rig.host.Display().Font().PutProperty(host::kFontSize, Variant::I2(12));
+    const auto widths = rig.Widths();
+    ASSERT_FALSE(rig.FontText());
+
+    host::FontRef first = rig.box->Font();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Attributes(*first), DefaultAttributes());
+    EXPECT_EQ(rig.box->Font(), first);  // the same object on every get
+    EXPECT_EQ(rig.FontText(), first);
+
+    EXPECT_TRUE(rig.host.Display().Font().GetProperty(host::kFontSize) ==
+                Variant::Cy(Currency{120000}));
+    EXPECT_EQ(rig.Widths(), widths);
+    EXPECT_EQ(rig.host.Gdi().BlitCount(), 0);
+}
+
+TEST(FontProperty, PutMirrorsIntoThreeDistinctFontsRemeasuresAndRedrawsWithoutNotifying) {
+    FontRig rig;
+    rig.Resize();
+    rig.box->AddLine(u"abc");
+    const auto oldWidths = rig.Widths();
+    const int32_t oldHeight = rig.LineHeight();
+    const int32_t gen = AmbrelBoxInspector::CalcGen(*rig.box);
+    const int blits = rig.host.Gdi().BlitCount();
+
+    host::FontRef mine = rig.host.NewStdFont();
+    mine->PutProperty(host::kFontName, Variant::Bstr(u"Arial"));
+    mine->PutProperty(host::kFontSize, Variant::R8(16.5));
+    mine->PutProperty(host::kFontBold, Variant::Bool(true));
+    mine->PutProperty(host::kFontItalic, Variant::Bool(true));
+    mine->PutProperty(host::kFontCharset, Variant::I2(2));
+    rig.box->SetFont(mine);
+
+    const auto want = Attributes(*mine);
+    host::StdFont* fonts[] = {rig.FontText().get(), &rig.host.Font(), &rig.host.Buffer().Font(),
+                              &rig.host.Display().Font()};
+    for (host::StdFont* f : fonts) EXPECT_EQ(Attributes(*f), want);
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) EXPECT_NE(fonts[i], fonts[j]);
+    EXPECT_NE(rig.FontText(), mine);  // the host's object is not kept
+
+    EXPECT_GT(rig.Widths()['a'], oldWidths['a']);
+    EXPECT_GT(rig.LineHeight(), oldHeight);
+    EXPECT_EQ(rig.host.Gdi().BlitCount(), blits + 1);
+    EXPECT_EQ(AmbrelBoxInspector::CalcGen(*rig.box), gen);
+    EXPECT_TRUE(rig.host.PropertyChanges().empty());
+
+    // Later changes to the host's object reach nothing of the control.
+    mine->PutProperty(host::kFontSize, Variant::I2(30));
+    for (host::StdFont* f : fonts) EXPECT_EQ(Attributes(*f), want);
+}
+
+TEST(FontProperty, ChangingTheReturnedObjectShowsOnlyOnceItIsPutBack) {
+    FontRig rig;
+    rig.Resize();
+    rig.box->AddLine(u"MMMM");
+    const auto pixels = rig.host.DisplaySurface().Raster().Pixels();
+    const auto widths = rig.Widths();
+
+    host::FontRef f = rig.box->Font();
+    f->PutProperty(host::kFontBold, Variant::Bool(true));
+    rig.box->Refresh();  // a redraw alone still prints and measures the old font
+    EXPECT_EQ(rig.host.DisplaySurface().Raster().Pixels(), pixels);
+    EXPECT_EQ(rig.Widths(), widths);
+
+    rig.box->SetFont(f);  // the same object back
+    EXPECT_TRUE(rig.host.Display().Font().GetProperty(host::kFontBold) == Variant::Bool(true));
+    EXPECT_GT(rig.Widths()['M'], widths['M']);
+    EXPECT_NE(rig.host.DisplaySurface().Raster().Pixels(), pixels);
+}
+
+TEST(FontProperty, LinesWrappedBeforeAPutKeepTheirBreaksUntilTheNextResize) {
+    FontRig rig;
+    rig.Resize();
+    const std::u16string text(30, u'a');
+    rig.box->AddLine(text);
+    const std::u16string before = rig.Lines().Item(1).BrokenLine();
+    const int32_t rowsBefore = rig.Lines().Item(1).NumLines();
+
+    host::FontRef big = rig.host.NewStdFont();
+    big->PutProperty(host::kFontSize, Variant::R8(16.5));
+    rig.box->SetFont(big);
+    rig.box->AddLine(text);
+
+    EXPECT_EQ(rig.Lines().Item(2).BrokenLine(), before);  // drawn again, not wrapped again
+    EXPECT_EQ(rig.Lines().Item(2).NumLines(), rowsBefore);
+    EXPECT_GT(rig.Lines().Item(1).NumLines(), rowsBefore);  // the new widths
+
+    rig.Resize();
+    EXPECT_EQ(rig.Lines().Item(2).BrokenLine(), rig.Lines().Item(1).BrokenLine());
+}
+
+TEST(FontProperty, PutWithoutAFontRaisesObjectNotSetAndLeavesEverythingAsItWas) {
+    FontRig rig;
+    rig.Resize();
+    rig.box->AddLine(u"abc");
+    const auto pixels = rig.host.DisplaySurface().Raster().Pixels();
+    const auto widths = rig.Widths();
+    const int blits = rig.host.Gdi().BlitCount();
+    rig.host.Font().PutProperty(host::kFontSize, Variant::I2(20));  // differs from fontText
+
+    host::FontRef none;
+    EXPECT_EQ(ErrorOf([&] { rig.box->SetFont(none); }), 91);
+    ASSERT_TRUE(rig.FontText());  // created before the copy failed
+    EXPECT_EQ(Attributes(*rig.FontText()), DefaultAttributes());
+    EXPECT_TRUE(rig.host.Font().GetProperty(host::kFontSize) == Variant::Cy(Currency{200000}));
+    EXPECT_EQ(rig.Widths(), widths);
+    EXPECT_EQ(rig.host.Gdi().BlitCount(), blits);
+    EXPECT_EQ(rig.host.DisplaySurface().Raster().Pixels(), pixels);
+}
+
+TEST(FontProperty, CopyPassesSizeAsCurrencyRoundingBeyondFourDecimals) {
+    struct Case { double size; int64_t cy; };
+    for (Case c : {Case{8.25, 82500}, {12.345678, 123457}, {9.99995, 100000}}) {
+        FontRig rig;
+        auto foreign = std::make_shared<ForeignFont>();
+        foreign->size = c.size;
+        host::FontRef f = foreign;
+        rig.box->SetFont(f);
+        EXPECT_TRUE(rig.FontText()->GetProperty(host::kFontSize) == Variant::Cy(Currency{c.cy}))
+            << c.size;
+        EXPECT_TRUE(rig.host.Display().Font().GetProperty(host::kFontSize) ==
+                    Variant::Cy(Currency{c.cy}));
+    }
+}
+
+TEST(FontProperty, AnAttributeThatFailsStopsTheCopyThereWithEarlierAttributesCopied) {
+    FontRig rig;
+    auto foreign = std::make_shared<ForeignFont>();
+    foreign->inner.PutProperty(host::kFontBold, Variant::Bool(true));
+    foreign->inner.PutProperty(host::kFontName, Variant::Bstr(u"Courier"));
+    foreign->inner.PutProperty(host::kFontUnderline, Variant::Bool(true));
+    foreign->size = -4;  // refused by the standard font's put
+    host::FontRef f = foreign;
+    const auto widths = rig.Widths();
+
+    EXPECT_EQ(ErrorOf([&] { rig.box->SetFont(f); }), 380);
+    host::StdFont& text = *rig.FontText();
+    EXPECT_TRUE(text.GetProperty(host::kFontBold) == Variant::Bool(true));  // before Size
+    EXPECT_TRUE(text.GetProperty(host::kFontName) == Variant::Bstr(u"Courier"));
+    EXPECT_TRUE(text.GetProperty(host::kFontUnderline) == Variant::Bool(false));  // after it
+    EXPECT_EQ(Attributes(rig.host.Display().Font()), DefaultAttributes());
+    EXPECT_EQ(rig.Widths(), widths);
+
+    foreign->size = 10;
+    foreign->failingGet = host::kFontItalic;
+    EXPECT_EQ(ErrorOf([&] { rig.box->SetFont(f); }), 7);
+}
+
+}  // namespace
