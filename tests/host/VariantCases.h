@@ -1,7 +1,10 @@
 // Conversions the portable Variant must perform exactly as the automation run time's
 // VariantChangeType (locale 0, no flags) does. The native test checks the portable
 // conversion against this table; the Windows test checks oleaut32 against the same
-// table, so a disagreement shows on one side or the other.
+// table, so a disagreement shows on one side or the other. Left out on purpose: NaN to
+// integers and dates, where the portable Variant overflows (see VariantTest), and text
+// of more than 17 significant digits or exactly at a currency tie, where oleaut32's
+// scaling through doubles can differ from the correctly rounded value in the last bit.
 #pragma once
 #include <cmath>
 #include <cstdint>

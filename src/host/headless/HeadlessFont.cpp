@@ -29,12 +29,20 @@ constexpr float kAsciiEm[95] = {
     0.33f, 0.26f, 0.33f, 0.58f,                                            // {|}~
 };
 
-// Codes without a glyph of their own (controls, DEL) get the face's default cell.
+// The letters of Windows-1252 from 0xC0 on, by the ASCII letter of the same width
+// (accents do not change an advance; Æ and æ are as wide as W and m).
+constexpr char kLatin1Base[] = "AAAAAAWCEEEEIIIIDNOOOOO+OUUUUYPb" "aaaaaamceeeeiiiidnooooo+ouuuuypy";
+
+// Codes without a glyph of their own (controls, DEL) get the face's default cell;
+// the symbols between 0x80 and 0xBF are about as wide as a digit.
 constexpr float kDefaultEm = 0.50f;
+constexpr float kSymbolEm = 0.56f;
 
 float EmOf(int32_t code) {
     if (code >= 32 && code <= 126) return kAsciiEm[code - 32];
-    if (code >= 160 && code <= 255) return kAsciiEm[(code - 160) % 95];  // accented forms
+    if (code >= 0xC0 && code <= 0xFF) return kAsciiEm[kLatin1Base[code - 0xC0] - 32];
+    if (code == 0xA0) return kAsciiEm[0];  // no-break space
+    if (code >= 0x80) return kSymbolEm;
     return kDefaultEm;
 }
 
@@ -63,8 +71,9 @@ void HeadlessFont::PutProperty(int32_t dispId, const Variant& value) {
     // Each put converts first, so a refused value leaves the attribute as it was.
     switch (dispId) {
         case kFontName:
-            // Any text is a name, the empty one and a long one included: the font object
-            // keeps it whole, and only the realised face is limited (to 31 characters).
+            // Any text is a name, the empty one and a long one included, as the OLE font
+            // accepts them: a stored name of any length loads. (A GDI face name holds 31
+            // characters; only a font realised from this one would be cut.)
             name_ = ToBstr(value);
             return;
         case kFontSize: {
