@@ -1,0 +1,60 @@
+# Fuzzing and the soak, sourced by ./ambrel.
+#   ./ambrel fuzz [seconds]   every fuzz target for that long (default 60 s each), then
+#                             the soak
+#   ./ambrel soak [lines]     the soak alone (default one million lines)
+#   ./ambrel test             runs each fuzz target for AMBREL_FUZZ_TEST_SECONDS (5 s)
+# Fuzz targets need clang: they are built in build/fuzz, configured with clang. What a
+# run finds new goes to build/fuzz/corpus/<target>/; the seeds in fuzz/corpus/<target>/
+# are only read. A failing input is written to build/fuzz/artifacts/.
+
+build_fuzz() {
+  mapfile -t flags < <(cmake_flags)
+  cmake -S "$ROOT" -B "$BUILD/fuzz" "${flags[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  cmake --build "$BUILD/fuzz" -j"$JOBS" --target ambrel_fuzz
+}
+
+# run_fuzz_targets SECONDS: each target for SECONDS; a summary line per target.
+run_fuzz_targets() {
+  local seconds=$1 target name work seeds out execs failed=0
+  mkdir -p "$BUILD/fuzz/artifacts"
+  for target in "$BUILD"/fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target"); name=${name#fuzz_}
+    work=$BUILD/fuzz/corpus/$name; seeds=$ROOT/fuzz/corpus/$name
+    mkdir -p "$work"
+    out=$BUILD/fuzz/$name.log
+    local dirs=("$work"); [ -d "$seeds" ] && dirs+=("$seeds")
+    if "$target" -max_total_time="$seconds" -print_final_stats=1 \
+         -artifact_prefix="$BUILD/fuzz/artifacts/$name-" "${dirs[@]}" >"$out" 2>&1; then
+      execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out")
+      printf 'fuzz %-16s %12s executions in %ss, no failure\n' "$name" "${execs:-?}" "$seconds"
+    else
+      failed=1
+      printf 'fuzz %-16s FAILED, see %s\n' "$name" "$out"
+      grep -E 'property failed|ERROR|SUMMARY|runtime error' "$out" | head -5 >&2 || true
+    fi
+  done
+  return $failed
+}
+
+test_fuzz() {
+  build_fuzz
+  run_fuzz_targets "${AMBREL_FUZZ_TEST_SECONDS:-5}"
+}
+
+cmd_soak() {
+  ensure_packages "${NATIVE_PKGS[@]}"
+  local san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  build_native "$BUILD/asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$san" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DAMBREL_SANITIZED=ON
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$BUILD/asan/fuzz/ambrel_soak" "${1:-1000000}"
+}
+
+cmd_fuzz() {
+  ensure_packages "${NATIVE_PKGS[@]}"
+  build_fuzz
+  run_fuzz_targets "${1:-${AMBREL_FUZZ_SECONDS:-60}}"
+  [ -n "${AMBREL_FUZZ_NO_SOAK:-}" ] || cmd_soak
+}
