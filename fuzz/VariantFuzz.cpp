@@ -28,6 +28,8 @@ using ambrel::host::VarType;
 
 constexpr int kMismatch = static_cast<int>(ErrorNumber::TypeMismatch);
 constexpr int kOverflow = static_cast<int>(ErrorNumber::Overflow);
+constexpr int kBadVarType = static_cast<int>(ErrorNumber::UnsupportedAutomationType);
+constexpr int kInvalidCall = static_cast<int>(ErrorNumber::InvalidProcedureCall);
 
 // A source value as the reference sees it: exact integer, a double, or currency in
 // ten-thousandths. Anything else has no reference.
@@ -147,6 +149,9 @@ std::optional<Expected> Reference(const Variant& src, VarType to) {
             return r ? Expected{0, Variant::I4(static_cast<int32_t>(*r))} : Expected{kOverflow, {}};
         }
         case VarType::UI1: {
+            // A Boolean gives its low byte (True is 255), as oleaut32 does.
+            if (src.Type() == VarType::Bool)
+                return Expected{0, Variant::UI1(static_cast<uint8_t>(src.AsBoolRaw() & 0xFF))};
             const auto r = whole(0, 255);
             return r ? Expected{0, Variant::UI1(static_cast<uint8_t>(*r))} : Expected{kOverflow, {}};
         }
@@ -154,6 +159,9 @@ std::optional<Expected> Reference(const Variant& src, VarType to) {
         case VarType::R4: {
             const double d = DoubleOf(*e);
             if (d > FLT_MAX || d < -FLT_MAX) return Expected{kOverflow, {}};
+            // Text naming a number too small for a single is refused, as oleaut32 does.
+            if (src.Type() == VarType::Bstr && d != 0.0 && static_cast<float>(d) == 0.0f)
+                return Expected{kOverflow, {}};
             return Expected{0, Variant::R4(static_cast<float>(d))};
         }
         case VarType::Bool:
@@ -254,10 +262,14 @@ Outcome Convert(const Variant& v, VarType to) {
     try {
         return {0, ambrel::host::ChangeType(v, to)};
     } catch (const RuntimeError& e) {
+        // The errors the rules name, each with its automation HRESULT: type mismatch,
+        // overflow, a null object (bad variable type), a date beyond the calendar.
         const int n = static_cast<int>(e.Number());
-        FUZZ_CHECK(n == kMismatch || n == kOverflow);
-        FUZZ_CHECK(e.HResult() == (n == kMismatch ? ambrel::host::kDispETypeMismatch
-                                                  : ambrel::host::kDispEOverflow));
+        const uint32_t hr = e.HResult();
+        FUZZ_CHECK((n == kMismatch && hr == ambrel::host::kDispETypeMismatch) ||
+                   (n == kOverflow && hr == ambrel::host::kDispEOverflow) ||
+                   (n == kBadVarType && hr == ambrel::host::kDispEBadVarType) ||
+                   (n == kInvalidCall && hr == ambrel::host::kEInvalidArg));
         return {n, {}};
     }
 }
