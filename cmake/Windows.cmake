@@ -46,8 +46,8 @@ endif()
 # The Windows demo program.
 file(GLOB AMBREL_WINDOWS_DEMO CONFIGURE_DEPENDS tools/windows/*.cpp)
 if(AMBREL_WINDOWS_DEMO)
-  add_executable(ambrel_demo WIN32 ${AMBREL_WINDOWS_DEMO})
-  target_link_libraries(ambrel_demo PRIVATE ambrel_win32)
+  add_executable(ambrel_demo ${AMBREL_WINDOWS_DEMO})
+  target_link_libraries(ambrel_demo PRIVATE ambrel_win32 windowscodecs)
 endif()
 
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/package/CMakeLists.txt)

@@ -30,10 +30,23 @@ test_windows() {
   return $status
 }
 
+# ./ambrel demo [FILE]: the control on a form under Wine, fed from FILE, standard input
+# or a built-in sample. With no display it runs on a private one and saves a PNG.
 demo_windows() {
   trap windows_cleanup EXIT
   build_windows win64
-  local demo=$BUILD/win64/ambrel_demo.exe
+  local demo=$BUILD/win64/ambrel_demo.exe args=()
   [ -f "$demo" ] || { echo "the Windows demo is not built yet" >&2; return 2; }
-  AMBREL_DEMO_OUT=${AMBREL_DEMO_OUT:-$BUILD/demo} "$WINE_RUN" --prefix "$BUILD/wine" "$demo" "$@"
+  if [ $# -ge 1 ]; then args+=("Z:$(realpath "$1" | tr / '\\')"); fi
+  if [ -z "${DISPLAY:-}" ]; then
+    local png=$BUILD/demo/ambrel-demo.png
+    mkdir -p "$BUILD/demo"
+    rm -f "$png"
+    args+=(--screenshot "Z:$(printf '%s' "$png" | tr / '\\')")
+    "$WINE_RUN" --prefix "$BUILD/wine" "$demo" "${args[@]}"
+    [ -s "$png" ] || { echo "the demo saved no screenshot" >&2; return 1; }
+    echo "screenshot: $png"
+  else
+    "$WINE_RUN" --prefix "$BUILD/wine" "$demo" "${args[@]}"
+  fi
 }

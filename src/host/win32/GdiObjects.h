@@ -99,9 +99,12 @@ public:
         return *this;
     }
     ~WindowOwner() { Reset(); }
+    // A window that went already (its parent was destroyed first, as a container may
+    // do) is only forgotten.
     void Reset() {
         if (HWND h = std::exchange(h_, nullptr)) {
-            if (::DestroyWindow(h)) --detail::liveWindows;
+            if (::IsWindow(h)) ::DestroyWindow(h);
+            --detail::liveWindows;
         }
     }
     HWND Get() const { return h_; }

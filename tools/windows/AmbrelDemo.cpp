@@ -1,0 +1,277 @@
+// The Windows demo: the control on a form window, fed with lines as they arrive.
+//
+//   ambrel_demo.exe [FILE] [--screenshot PNG]
+//
+// Lines come from FILE, else from standard input when it is a file or a pipe that gives
+// any, else from a built-in sample. With --screenshot the demo waits until every line is
+// in, saves the form's picture as PNG (through the platform's imaging component) and
+// exits; without it the form stays open until it is closed.
+#include <windows.h>
+#include <shellapi.h>
+#include <wincodec.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "control/AmbrelBox.h"
+#include "host/win32/ComPtr.h"
+#include "host/win32/Win32Host.h"
+
+namespace {
+
+using ambrel::win32::ComPtr;
+
+constexpr UINT kLineMessage = WM_APP + 1;  // lParam: a new std::u16string, owned by the receiver
+constexpr UINT kEndMessage = WM_APP + 2;   // the source has no more lines
+constexpr UINT_PTR kScreenshotTimer = 1;
+
+const char* const kSample[] = {
+    "08:00:00 service starting, configuration read from the command line",
+    "08:00:01 listening on port 8080",
+    "08:00:02 worker pool of 4 threads ready",
+    "08:00:05 GET /index.html 200 1532 bytes",
+    "08:00:05 GET /style.css 200 811 bytes",
+    "08:00:06 a long line follows, to show how the control wraps a line that does not fit "
+    "into the width left of its scroll bar: it breaks at the last space before the edge",
+    "08:00:09 GET /missing.png 404",
+    "08:00:12 cache hit ratio 93.5 % over the last 1000 requests",
+    "08:00:15 POST /api/orders 201 created order 1042",
+    "08:00:21 slow request: GET /reports/yearly took 2.4 s",
+    "08:00:30 AVeryLongTokenWithoutAnySpacesThatMustBeBrokenHardBecauseThereIsNoSpaceToBreakAt",
+    "08:00:31 disk usage 61 %",
+    "08:00:40 POST /api/orders 201 created order 1043",
+    "08:00:44 connection from 10.0.0.7 closed by peer",
+    "08:00:52 GET /index.html 304 not modified",
+    "08:01:00 heartbeat: 1 minute up, 12 requests, 0 errors",
+    "08:01:03 drag across these lines with the left button to select text;",
+    "08:01:04 press the right button for the About dialog",
+};
+
+std::u16string FromUtf8(const std::string& s) {
+    std::u16string out(s.size(), u'\0');
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()),
+                                      reinterpret_cast<wchar_t*>(out.data()),
+                                      static_cast<int>(out.size()));
+    out.resize(n > 0 ? n : 0);
+    return out;
+}
+
+struct DemoCallbacks final : ambrel::win32::HostCallbacks {
+    HWND form = nullptr;
+    void PropertyChanged(const std::u16string&) override {}
+    void StringSelected(std::u16string& text) override {
+        const std::u16string caption = u"AmbrelBox demo - selected: " + text.substr(0, 80);
+        SetWindowTextW(form, reinterpret_cast<const wchar_t*>(caption.c_str()));
+    }
+    int16_t AmbientUserMode() override { return -1; }
+    void ReportError(const ambrel::host::RuntimeError& e) override {
+        std::fprintf(stderr, "ambrel_demo: error %d: %s\n", static_cast<int>(e.Number()), e.what());
+    }
+};
+
+struct Demo {
+    DemoCallbacks callbacks;
+    std::unique_ptr<ambrel::win32::Win32Host> host;
+    std::unique_ptr<ambrel::AmbrelBox> box;
+    std::wstring screenshot;  // empty: interactive
+    bool failed = false;
+};
+
+// Saves the client area of hwnd as a PNG file through WIC.
+bool SavePng(HWND hwnd, const std::wstring& path) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    const int w = r.right, h = r.bottom;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(hwnd);
+    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC mem = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    ReleaseDC(hwnd, screen);
+
+    bool ok = false;
+    ComPtr<IWICImagingFactory> factory;
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapEncoder> encoder;
+    ComPtr<IWICBitmapFrameEncode> frame;
+    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
+    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IWICImagingFactory, reinterpret_cast<void**>(factory.Out()))) &&
+        SUCCEEDED(factory->CreateStream(stream.Out())) &&
+        SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
+        SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Out())) &&
+        SUCCEEDED(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache)) &&
+        SUCCEEDED(encoder->CreateNewFrame(frame.Out(), nullptr)) &&
+        SUCCEEDED(frame->Initialize(nullptr)) && SUCCEEDED(frame->SetSize(w, h)) &&
+        SUCCEEDED(frame->SetPixelFormat(&format)) && format == GUID_WICPixelFormat32bppBGR &&
+        SUCCEEDED(frame->WritePixels(h, w * 4, w * h * 4, static_cast<BYTE*>(bits))) &&
+        SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit()))
+        ok = true;
+    DeleteObject(dib);
+    return ok;
+}
+
+LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* demo = reinterpret_cast<Demo*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (demo && demo->host) {
+        switch (msg) {
+            case WM_SIZE: {
+                demo->host->SetBounds(RECT{0, 0, LOWORD(lp), HIWORD(lp)});
+                return 0;
+            }
+            case kLineMessage: {
+                std::unique_ptr<std::u16string> line(reinterpret_cast<std::u16string*>(lp));
+                try {
+                    demo->box->AddLine(*line);
+                } catch (const ambrel::host::RuntimeError& e) {
+                    demo->callbacks.ReportError(e);
+                }
+                return 0;
+            }
+            case kEndMessage:
+                // Give the window system a moment to show the last picture.
+                if (!demo->screenshot.empty()) SetTimer(hwnd, kScreenshotTimer, 500, nullptr);
+                return 0;
+            case WM_TIMER:
+                if (wp == kScreenshotTimer) {
+                    KillTimer(hwnd, kScreenshotTimer);
+                    demo->failed = !SavePng(hwnd, demo->screenshot);
+                    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+                }
+                return 0;
+            case WM_CLOSE:
+                // The control window leaves the form before the form goes.
+                demo->host->SetParentWindow(nullptr);
+                DestroyWindow(hwnd);
+                return 0;
+            case WM_DESTROY: PostQuitMessage(0); return 0;
+            default: break;
+        }
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// Reads lines from the source and posts each one to the form.
+void Feed(HWND form, FILE* source, bool interactive) {
+    std::vector<std::string> lines;
+    char buf[4096];
+    std::string line;
+    bool any = false;
+    if (source) {
+        while (std::fgets(buf, sizeof buf, source)) {
+            line += buf;
+            if (line.empty() || line.back() != '\n') continue;
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+            PostMessageW(form, kLineMessage, 0, reinterpret_cast<LPARAM>(new std::u16string(FromUtf8(line))));
+            line.clear();
+            any = true;
+        }
+        if (!line.empty()) {
+            PostMessageW(form, kLineMessage, 0, reinterpret_cast<LPARAM>(new std::u16string(FromUtf8(line))));
+            any = true;
+        }
+    }
+    if (!any) {
+        for (const char* s : kSample) {
+            PostMessageW(form, kLineMessage, 0, reinterpret_cast<LPARAM>(new std::u16string(FromUtf8(s))));
+            if (interactive) Sleep(250);  // a log that grows while it is watched
+        }
+    }
+    PostMessageW(form, kEndMessage, 0, 0);
+}
+
+}  // namespace
+
+int main() {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    Demo demo;
+    std::wstring file;
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring a = argv[i];
+        if (a == L"--screenshot" && i + 1 < argc) demo.screenshot = argv[++i];
+        else file = a;
+    }
+    LocalFree(argv);
+
+    FILE* source = nullptr;
+    if (!file.empty()) {
+        source = _wfopen(file.c_str(), L"rb");
+        if (!source) {
+            std::fwprintf(stderr, L"ambrel_demo: cannot open %ls\n", file.c_str());
+            return 2;
+        }
+    } else {
+        const DWORD type = GetFileType(GetStdHandle(STD_INPUT_HANDLE));
+        if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE) source = stdin;
+    }
+
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const HINSTANCE module = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = FormProc;
+    wc.hInstance = module;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = L"AmbrelBoxDemoForm";
+    RegisterClassExW(&wc);
+
+    RECT frame{0, 0, 480, 320};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    const HWND form = CreateWindowExW(0, wc.lpszClassName, L"AmbrelBox demo", WS_OVERLAPPEDWINDOW,
+                                      40, 40, frame.right - frame.left, frame.bottom - frame.top,
+                                      nullptr, nullptr, module, nullptr);
+    demo.callbacks.form = form;
+    int status = 0;
+    {
+        demo.host = std::make_unique<ambrel::win32::Win32Host>(module, demo.callbacks);
+        demo.box = std::make_unique<ambrel::AmbrelBox>(*demo.host);
+        int32_t keep = 1000;
+        demo.box->SetNumLines(keep);
+        SetWindowLongPtrW(form, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&demo));
+        demo.host->SetParentWindow(form);
+        RECT client{};
+        GetClientRect(form, &client);
+        demo.host->SetBounds(client);
+        demo.host->Show(true);
+        ShowWindow(form, SW_SHOWNORMAL);
+
+        std::thread feeder(Feed, form, source, demo.screenshot.empty());
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        feeder.join();
+        // Lines posted after the form went away were never received.
+        while (PeekMessageW(&msg, nullptr, kLineMessage, kLineMessage, PM_REMOVE))
+            delete reinterpret_cast<std::u16string*>(msg.lParam);
+        if (!demo.screenshot.empty()) {
+            if (demo.failed) {
+                std::fprintf(stderr, "ambrel_demo: could not save the screenshot\n");
+                status = 1;
+            }
+        }
+        SetWindowLongPtrW(form, GWLP_USERDATA, 0);
+        demo.box.reset();
+        demo.host.reset();
+    }
+    if (source && source != stdin) std::fclose(source);
+    CoUninitialize();
+    return status;
+}
