@@ -67,6 +67,13 @@ if [ ! -f "$PREFIX/system.reg" ]; then
   "$WINE" wineboot -i >/dev/null 2>&1 || true
   "$WINESERVER" -w
 fi
+if [ ! -f "$PREFIX/.ambrel-configured" ]; then
+  # Windows are not handed to an X window manager: the private display has none, and
+  # Wine would wait two seconds for one at every window that is hidden or destroyed.
+  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  "$WINESERVER" -w
+  touch "$PREFIX/.ambrel-configured"
+fi
 if [ -z "${DISPLAY:-}" ]; then
   DISPLAY=$(xvfb_alive || start_xvfb)
   export DISPLAY

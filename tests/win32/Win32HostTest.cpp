@@ -1,9 +1,57 @@
-#include "Win32Rig.h"
-
 #include <gtest/gtest.h>
+
+#include "Win32Rig.h"
 
 namespace ambrel::test {
 namespace {
+
+RECT WindowRectIn(HWND child, HWND parent) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+int RowPixels(Win32Rig& rig) {
+    return rig.host.Scale().PixelsY(AmbrelBoxInspector::LineHeight(*rig.box));
+}
+
+TEST(Win32Host, AnUnsitedControlIs4800By3600TwipsAndHidden) {
+    RecordingCallbacks callbacks;
+    win32::Win32Host host(GetModuleHandleW(nullptr), callbacks);
+    EXPECT_FLOAT_EQ(host.ScaleWidth(), 4800);
+    EXPECT_FLOAT_EQ(host.ScaleHeight(), 3600);
+    EXPECT_FALSE(IsWindowVisible(host.Window()));
+    EXPECT_EQ(GetParent(host.Window()), nullptr);
+}
+
+TEST(Win32Host, ResizePutsTheRealScrollBarAlongTheRightEdgeAndTheDisplayUnderIt) {
+    Win32Rig rig(300, 200);
+    const HWND control = rig.host.Window();
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const RECT barRect = WindowRectIn(rig.host.ScrollBarWindow(), control);
+    EXPECT_EQ(barRect.left, 300 - bar);
+    EXPECT_EQ(barRect.right, 300);
+    EXPECT_EQ(barRect.top, 0);
+    EXPECT_EQ(barRect.bottom, 200);
+    const RECT display = WindowRectIn(rig.host.DisplayWindow(), control);
+    EXPECT_EQ(display.left, 0);
+    EXPECT_EQ(display.right, 300);
+    EXPECT_EQ(display.bottom, 200);
+    // The scroll bar is in front: the first sibling in z-order.
+    EXPECT_EQ(GetWindow(control, GW_CHILD), rig.host.ScrollBarWindow());
+    EXPECT_FLOAT_EQ(rig.host.ScaleWidth(), 300 * rig.host.Scale().twipsPerPixelX);
+}
+
+TEST(Win32Host, SetBoundsRaisesResizeAlsoWhenTheSizeDoesNotChange) {
+    Win32Rig rig(300, 200);
+    CountingEvents events(*rig.box);
+    rig.host.SetEvents(&events);
+    rig.host.SetBounds(RECT{0, 0, 300, 200});
+    rig.host.SetBounds(RECT{0, 0, 300, 200});
+    EXPECT_EQ(events.resizes, 2);
+    rig.host.SetEvents(rig.box.get());
+}
 
 TEST(Win32Host, AddLinePrintsTheLineInTheBottomRowBandAndNothingAbove) {
     Win32Rig rig;
@@ -11,10 +59,83 @@ TEST(Win32Host, AddLinePrintsTheLineInTheBottomRowBandAndNothingAbove) {
     Pump();
     const Pixels screen = rig.Screen();
     const uint32_t back = PixelColour(rig.box->BackColor());
-    const int rowHeight = rig.host.Scale().PixelsY(AmbrelBoxInspector::LineHeight(*rig.box));
-    const int bottom = screen.Height();
-    EXPECT_GT(screen.CountNot(back, RECT{0, bottom - rowHeight, 200, bottom}), 20);
-    EXPECT_EQ(screen.CountNot(back, RECT{0, 0, 200, bottom - rowHeight}), 0);
+    const int bottom = screen.Height(), row = RowPixels(rig);
+    EXPECT_GT(screen.CountNot(back, RECT{0, bottom - row, 200, bottom}), 20);
+    EXPECT_EQ(screen.CountNot(back, RECT{0, 0, 200, bottom - row}), 0);
+    // The ink is the fore colour.
+    int ink = 0;
+    for (int y = bottom - row; y < bottom; ++y)
+        for (int x = 0; x < 200; ++x) ink += screen.At(x, y) == PixelColour(rig.box->ForeColor());
+    EXPECT_GT(ink, 20);
+}
+
+TEST(Win32Host, APaintOfTheDisplayDrawsThePictureAgain) {
+    Win32Rig rig;
+    rig.box->AddLine(u"painted again");
+    Pump();
+    const Pixels before = rig.Screen();
+    // Wipe the screen behind the control's back, then let the window system ask for paint.
+    HDC dc = GetDC(rig.Display());
+    RECT all{0, 0, before.Width(), before.Height()};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(rig.Display(), dc);
+    InvalidateRect(rig.Display(), nullptr, FALSE);
+    UpdateWindow(rig.Display());
+    EXPECT_EQ(rig.Screen(), before);
+}
+
+TEST(Win32Host, PrintStartsARowAtEveryCrLfOneTextHeightLower) {
+    Win32Rig rig;
+    host::Surface& buffer = rig.host.Buffer();
+    buffer.Cls();
+    buffer.SetCurrentX(300);
+    buffer.SetCurrentY(0);
+    buffer.Print(u"ab\r\ncd");
+    const float rowTwips = buffer.TextHeight(u"Z");
+    EXPECT_FLOAT_EQ(buffer.TextHeight(u"ab\r\ncd"), 2 * rowTwips);
+    EXPECT_FLOAT_EQ(buffer.TextWidth(u"ab\r\nabcd"), buffer.TextWidth(u"abcd"));
+    auto* dc = reinterpret_cast<HDC>(buffer.hDC());
+    const Pixels picture = Pixels::Of(dc, 320, 240);
+    const uint32_t back = PixelColour(buffer.BackColor());
+    const int row = rig.host.Scale().PixelsY(rowTwips);
+    const int startX = rig.host.Scale().PixelsX(300);
+    EXPECT_EQ(picture.CountNot(back, RECT{0, 0, startX, row}), 0);  // first row starts at CurrentX
+    EXPECT_GT(picture.CountNot(back, RECT{startX, 0, 320, row}), 0);
+    EXPECT_GT(picture.CountNot(back, RECT{0, row, startX, 2 * row}), 0);  // second at x = 0
+    EXPECT_EQ(picture.CountNot(back, RECT{0, 2 * row, 320, 240}), 0);
+}
+
+// A control whose handlers fail: the run time's one error sink gets every failure and
+// the window procedure returns normally.
+struct FailingEvents final : host::ControlEvents {
+    [[noreturn]] static void Fail() { host::RaiseOverflow(); }
+    void Resize() override { Fail(); }
+    void DisplayPaint() override { Fail(); }
+    void DisplayMouseDown(int16_t, int16_t, float&, float&) override { Fail(); }
+    void DisplayMouseMove(int16_t, int16_t, float&, float&) override { Fail(); }
+    void DisplayMouseUp(int16_t, int16_t, float&, float&) override { Fail(); }
+    void VPosChange() override { Fail(); }
+};
+
+TEST(Win32Host, EveryFailingHandlerIsReportedToTheErrorSinkAndGoesNoFurther) {
+    Win32Rig rig;
+    FailingEvents failing;
+    rig.host.SetEvents(&failing);
+    rig.host.VPos().SetMax(5);
+    rig.host.VPos().SetValue(3);  // Change fails inside the write; the write stands
+    EXPECT_EQ(rig.host.VPos().Value(), 3);
+    rig.host.SetBounds(RECT{0, 0, 320, 240});
+    InvalidateRect(rig.Display(), nullptr, FALSE);
+    UpdateWindow(rig.Display());
+    rig.Mouse(WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
+    rig.Mouse(WM_MOUSEMOVE, 6, 6, MK_LBUTTON);
+    rig.Mouse(WM_LBUTTONUP, 6, 6, 0);
+    SendMessageW(rig.host.Window(), WM_VSCROLL, SB_LINEDOWN,
+                 reinterpret_cast<LPARAM>(rig.host.ScrollBarWindow()));
+    rig.host.SetEvents(rig.box.get());
+    ASSERT_EQ(rig.callbacks.errors.size(), 7u);
+    for (const auto& e : rig.callbacks.errors) EXPECT_EQ(e.Number(), host::ErrorNumber::Overflow);
+    EXPECT_EQ(GetCapture(), nullptr);  // the release still ended the capture
 }
 
 }  // namespace

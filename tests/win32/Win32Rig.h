@@ -30,6 +30,19 @@ struct RecordingCallbacks final : win32::HostCallbacks {
     int16_t userMode = -1;
 };
 
+// Stands between the run time and the control: counts the events and passes them on.
+struct CountingEvents final : host::ControlEvents {
+    explicit CountingEvents(host::ControlEvents& to) : to(to) {}
+    void Resize() override { ++resizes; to.Resize(); }
+    void DisplayPaint() override { ++paints; to.DisplayPaint(); }
+    void DisplayMouseDown(int16_t b, int16_t s, float& x, float& y) override { to.DisplayMouseDown(b, s, x, y); }
+    void DisplayMouseMove(int16_t b, int16_t s, float& x, float& y) override { to.DisplayMouseMove(b, s, x, y); }
+    void DisplayMouseUp(int16_t b, int16_t s, float& x, float& y) override { to.DisplayMouseUp(b, s, x, y); }
+    void VPosChange() override { ++changes; to.VPosChange(); }
+    host::ControlEvents& to;
+    int resizes = 0, paints = 0, changes = 0;
+};
+
 // A plain top-level window to site the control on.
 class FormWindow {
 public:

@@ -335,7 +335,6 @@ void ModalForm::Run() {
     // Enable the others first, so that activation goes back to them, then destroy.
     for (HWND w : disabled) EnableWindow(w, TRUE);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    ShowWindow(hwnd, SW_HIDE);
     window_.Reset();
     owner_.Reset();
 }

@@ -212,8 +212,7 @@ LRESULT CALLBACK Win32Host::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
         switch (msg) {
             case WM_VSCROLL:
                 if (reinterpret_cast<HWND>(lp) == host->scrollBar_.Get()) {
-                    const int code = LOWORD(wp);
-                    host->vPos->UserScroll(code);
+                    host->vPos->UserScroll(LOWORD(wp), HIWORD(wp));
                     return 0;
                 }
                 break;

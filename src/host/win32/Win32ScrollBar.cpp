@@ -58,7 +58,7 @@ void Win32ScrollBar::SetLargeChange(int16_t v) {
     largeChange_ = v;
 }
 
-void Win32ScrollBar::UserScroll(int code) {
+void Win32ScrollBar::UserScroll(int code, int thumbPosition) {
     int position = PositionOf(value_);
     switch (code) {
         case SB_LINEUP: position -= 1; break;
@@ -67,15 +67,11 @@ void Win32ScrollBar::UserScroll(int code) {
         case SB_PAGEDOWN: position += largeChange_; break;
         case SB_TOP: position = 0; break;
         case SB_BOTTOM: position = Span(); break;
-        case SB_THUMBPOSITION: {
-            SCROLLINFO si{};
-            si.cbSize = sizeof si;
-            si.fMask = SIF_TRACKPOS;
-            GetScrollInfo(window_, SB_CTL, &si);
-            position = si.nTrackPos;
-            break;
-        }
-        default: return;  // SB_THUMBTRACK moves only the thumb; SB_ENDSCROLL ends a press
+        // The range is at most 65,535 wide, so the message's 16-bit position is exact.
+        case SB_THUMBPOSITION: position = thumbPosition; break;
+        // SB_THUMBTRACK moves only the thumb (the control does that); Value follows at the
+        // release. SB_ENDSCROLL ends a press.
+        default: return;
     }
     position = std::clamp(position, 0, Span());
     const int direction = max_ >= min_ ? 1 : -1;

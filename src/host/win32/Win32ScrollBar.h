@@ -37,9 +37,10 @@ public:
     float Height() const override { return scale_.TwipsY(bounds_.bottom - bounds_.top); }
     void SetHeight(float v) override;
 
-    // The user's action, a WM_VSCROLL code (SB_LINEDOWN, SB_PAGEUP, SB_THUMBPOSITION...):
-    // moves Value by one, by LargeChange, or to the thumb, within the range.
-    void UserScroll(int code);
+    // The user's action, a WM_VSCROLL code (SB_LINEDOWN, SB_PAGEUP, SB_THUMBPOSITION...)
+    // with the thumb's position for SB_THUMBPOSITION: moves Value by one, by
+    // LargeChange, or to the thumb, within the range.
+    void UserScroll(int code, int thumbPosition);
 
 private:
     int Span() const;            // |Max - Min|

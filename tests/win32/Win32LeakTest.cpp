@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "Win32Rig.h"
+#include "host/win32/GdiObjects.h"
+
+namespace ambrel::test {
+namespace {
+
+struct Counts {
+    DWORD gdi, user;  // the system's counts (Wine may report 0 for both)
+    win32::LiveCounts own;
+    static Counts Now() {
+        return {GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
+                GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), win32::CurrentLiveCounts()};
+    }
+};
+
+void ExpectSame(const Counts& before, const Counts& after) {
+    EXPECT_EQ(after.gdi, before.gdi);
+    EXPECT_EQ(after.user, before.user);
+    EXPECT_EQ(after.own.gdiObjects, before.own.gdiObjects);
+    EXPECT_EQ(after.own.memoryDcs, before.own.memoryDcs);
+    EXPECT_EQ(after.own.windows, before.own.windows);
+}
+
+TEST(Win32Leaks, AThousandControlsCreatedDrawnAndDestroyedLeaveNoObjectBehind) {
+    { Win32Rig warmUp; }  // window classes, the code page table, oleaut32's caches
+    FormWindow form(200, 100);
+    const Counts withForm = Counts::Now();
+    for (int i = 0; i < 1000; ++i) {
+        // Every tenth control is sited and shown; the others draw while never sited.
+        RecordingCallbacks callbacks;
+        auto host = std::make_unique<win32::Win32Host>(GetModuleHandleW(nullptr), callbacks);
+        auto box = std::make_unique<AmbrelBox>(*host);
+        if (i % 10 == 0) {
+            host->SetParentWindow(form.Get());
+            host->Show(true);
+        }
+        host->SetBounds(RECT{0, 0, 120, 80});
+        box->AddLine(u"a line to draw");
+        int32_t margin = 5;
+        box->SetMaxMargin(margin);  // a redraw through the buffer and the copy
+        EXPECT_EQ(win32::CurrentLiveCounts().windows, withForm.own.windows + 3);
+        box.reset();
+        if (i % 10 == 0) host->SetParentWindow(nullptr);
+    }
+    Pump();
+    ExpectSame(withForm, Counts::Now());
+}
+
+}  // namespace
+}  // namespace ambrel::test
