@@ -38,9 +38,11 @@ if(AMBREL_WINDOWS_TESTS)
   add_executable(ambrel_win32_tests ${AMBREL_WINDOWS_TESTS})
   target_include_directories(ambrel_win32_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(ambrel_win32_tests PRIVATE ambrel_win32 GTest::gtest GTest::gtest_main)
-  # Listing the tests at CTest time keeps the build free of Wine runs.
-  gtest_discover_tests(ambrel_win32_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 600)
+  # One Wine process runs the whole suite: a Wine start costs a second or two, and the
+  # tests put windows on the shared display, where windows of tests running in parallel
+  # would cover each other's pixels. Other suites that show windows take the same lock.
+  add_test(NAME ambrel_win32_tests COMMAND ambrel_win32_tests)
+  set_tests_properties(ambrel_win32_tests PROPERTIES TIMEOUT 900 RESOURCE_LOCK ambrel_display)
 endif()
 
 # The Windows demo program.

@@ -25,6 +25,20 @@ struct RecordingShell final : host::Shell {
     std::vector<ShellCall> calls;
 };
 
+// A form window of this thread (tests of other processes may show theirs meanwhile).
+BOOL CALLBACK TakeIfForm(HWND w, LPARAM lp) {
+    wchar_t cls[64] = {};
+    GetClassNameW(w, cls, 64);
+    if (std::wstring(cls) == L"AmbrelBoxForm") *reinterpret_cast<HWND*>(lp) = w;
+    return TRUE;
+}
+
+HWND FindOwnForm() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), TakeIfForm, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 // A form that stays up past this long was not closed by what the test did.
 bool gTimedOut = false;
 void CALLBACK CloseStuckForm(HWND hwnd, UINT, UINT_PTR, DWORD) {
@@ -45,7 +59,7 @@ void ShowAbout(Win32Rig& rig, RecordingShell& shell, const std::function<void(HW
     rig.host.ShowModal(about);
     rig.host.SetModalObserver(nullptr);
     EXPECT_FALSE(gTimedOut) << "the form did not close";
-    EXPECT_EQ(FindWindowW(L"AmbrelBoxForm", nullptr), nullptr) << "a form window is left";
+    EXPECT_EQ(FindOwnForm(), nullptr) << "a form window is left";
     EXPECT_TRUE(IsWindowEnabled(rig.form.Get()));
 }
 

@@ -65,6 +65,26 @@ private:
     bool unloaded_ = false;
 };
 
+// The picture box: its BMP drawn at its natural size inside the border; it takes the
+// focus like any tab stop.
+LRESULT CALLBACK PictureProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        auto* file = reinterpret_cast<const std::vector<uint8_t>*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        const DibImage dib = file ? ParseBmp(*file) : DibImage{};
+        if (dib.info) {
+            const LONG w = dib.info->bmiHeader.biWidth;
+            const LONG h = std::abs(dib.info->bmiHeader.biHeight);
+            StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, dib.bits, dib.info, DIB_RGB_COLORS, SRCCOPY);
+        }
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN) SetFocus(hwnd);
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
 void RegisterClasses(HINSTANCE module) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -83,25 +103,7 @@ void RegisterClasses(HINSTANCE module) {
     if (!GetClassInfoExW(module, kPictureClass, &wc)) {
         wc = WNDCLASSEXW{};
         wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = [](HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
-            if (msg == WM_PAINT) {
-                PAINTSTRUCT ps;
-                HDC dc = BeginPaint(hwnd, &ps);
-                auto* file = reinterpret_cast<const std::vector<uint8_t>*>(
-                    GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-                const DibImage dib = file ? ParseBmp(*file) : DibImage{};
-                if (dib.info) {
-                    const LONG w = dib.info->bmiHeader.biWidth;
-                    const LONG h = std::abs(dib.info->bmiHeader.biHeight);
-                    StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, dib.bits, dib.info,
-                                  DIB_RGB_COLORS, SRCCOPY);
-                }
-                EndPaint(hwnd, &ps);
-                return 0;
-            }
-            if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN) SetFocus(hwnd);
-            return DefWindowProcW(hwnd, msg, wp, lp);
-        };
+        wc.lpfnWndProc = PictureProc;
         wc.hInstance = module;
         wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
