@@ -1,13 +1,19 @@
 #include "layout/AnsiCodeTable.h"
 
+#include <algorithm>
+
 namespace ambrel::layout {
 
 AnsiCodeTable::AnsiCodeTable(const host::CodePage& codePage)
-    : codes_(std::make_unique<std::array<uint16_t, 65536>>()) {
-    for (uint32_t c = 0; c < 65536; ++c) {
-        const int32_t code = codePage.CharToCode(static_cast<char16_t>(c));
-        (*codes_)[c] = (code >= 0 && code <= 255) ? static_cast<uint16_t>(code) : kOutside;
-    }
+    : codePage_(codePage), codes_(std::make_unique<uint16_t[]>(65536)) {
+    std::fill_n(codes_.get(), 65536, kNotAsked);
+}
+
+uint16_t AnsiCodeTable::Ask(char16_t c) const {
+    const int32_t code = codePage_.CharToCode(c);
+    const uint16_t kept = (code >= 0 && code <= 255) ? static_cast<uint16_t>(code) : kOutside;
+    codes_[c] = kept;
+    return kept;
 }
 
 }  // namespace ambrel::layout

@@ -17,6 +17,7 @@ constexpr char16_t kHigh[32] = {
 
 int32_t Windows1252::CharToCode(char16_t c) const {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+    if (c > 0x2122) return '?';  // above the highest character of the table
     for (int32_t i = 0; i < 32; ++i)
         if (kHigh[i] == c) return 0x80 + i;
     return '?';
