@@ -21,6 +21,9 @@ export WINEDEBUG=${AMBREL_WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 WINE=wine
 [ -x /usr/lib/wine/wine ] || WINE=/usr/lib/wine/wine64
+# A system program named by path (C:\windows\system32\cscript.exe) starts in the
+# loader's bitness: AMBREL_WINE_LOADER=/usr/lib/wine/wine64 gets the 64-bit one.
+WINE=${AMBREL_WINE_LOADER:-$WINE}
 WINESERVER=wineserver
 command -v wineserver >/dev/null || WINESERVER=/usr/lib/wine/wineserver
 

@@ -1,4 +1,445 @@
+// The control object: lifetime, QueryInterface, the OLE embedding and in-place
+// interfaces, drawing for a container, connection points and the run time's callbacks.
 #include "package/ControlObject.h"
+
+#include <new>
+
+#include "host/win32/ComVariant.h"
+#include "package/ComError.h"
+#include "package/Identities.h"
+#include "package/Members.h"
+#include "package/Module.h"
+
 namespace ambrel::package {
-HRESULT ControlObject::Create(REFIID, void**) noexcept { return E_NOTIMPL; }
+
+using win32::ComPtr;
+
+namespace {
+
+// 4800 x 3600 twips in HIMETRIC (2540 per inch, 1440 twips per inch), rounded.
+constexpr SIZEL kInitialExtent = {(4800 * 2540 + 720) / 1440, (3600 * 2540 + 720) / 1440};
+
+template <typename T>
+void** OutVoid(ComPtr<T>& p) {
+    return reinterpret_cast<void**>(p.Out());
 }
+
+// The dispatch id a property-change notification carries.
+DISPID NotifyingDispId(const std::u16string& name) {
+    if (name == u"ForeColor") return kDispForeColor;
+    if (name == u"BackColor") return kDispBackColor;
+    if (name == u"NumLines") return kDispNumLines;
+    if (name == u"MaxMargin") return kDispMaxMargin;
+    return DISPID_UNKNOWN;
+}
+
+}  // namespace
+
+ControlObject::ControlObject()
+    : events_(*this, kDiidAmbrelBoxEvents),
+      propertyNotify_(*this, IID_IPropertyNotifySink),
+      extent_(kInitialExtent) {
+    ObjectCreated();
+}
+
+ControlObject::~ControlObject() {
+    control_.reset();  // Terminate runs while the run time is still there
+    host_.reset();
+    ObjectDestroyed();
+}
+
+void ControlObject::Initialize() {
+    wchar_t path[MAX_PATH];
+    ComPtr<ITypeLib> lib;
+    if (!ModulePath(path)) win32::RaiseFromHResult(E_FAIL, "The module has no path");
+    HRESULT hr = LoadTypeLibEx(path, REGKIND_NONE, lib.Out());
+    if (SUCCEEDED(hr)) hr = lib->GetTypeInfoOfGuid(kIidAmbrelBox, dispatchInfo_.Out());
+    if (SUCCEEDED(hr)) hr = lib->GetTypeInfoOfGuid(kClsidAmbrelBox, classInfo_.Out());
+    if (FAILED(hr)) win32::RaiseFromHResult(hr, "The type library of the module cannot be read");
+    host_ = std::make_unique<win32::Win32Host>(ModuleInstance(), *this);
+    control_ = std::make_unique<AmbrelBox>(*host_);
+}
+
+HRESULT ControlObject::Create(REFIID riid, void** out) noexcept {
+    ControlObject* object = new (std::nothrow) ControlObject();
+    if (!object) return E_OUTOFMEMORY;
+    HRESULT hr = Guarded(IID_IUnknown, [object] { object->Initialize(); });
+    if (SUCCEEDED(hr)) hr = object->QueryInterface(riid, out);
+    object->Release();
+    return hr;
+}
+
+void ControlObject::ResetControl() noexcept {
+    try {
+        control_.reset();
+        control_ = std::make_unique<AmbrelBox>(*host_);
+        if (inPlaceActive_) host_->SetBounds(bounds_);
+    } catch (...) {
+        // Only the allocation can fail here; the object then answers every member with
+        // an error (control_ is null) instead of failing the caller's Load twice.
+    }
+}
+
+// ---- IUnknown ------------------------------------------------------------------------
+
+HRESULT ControlObject::QueryInterface(REFIID riid, void** out) noexcept {
+    if (!out) return E_POINTER;
+    void* p = nullptr;
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == kIidAmbrelBox)
+        p = static_cast<IAmbrelBox*>(this);
+    else if (riid == IID_IOleObject)
+        p = static_cast<IOleObject*>(this);
+    else if (riid == IID_IOleWindow || riid == IID_IOleInPlaceObject)
+        p = static_cast<IOleInPlaceObject*>(this);
+    else if (riid == IID_IOleInPlaceActiveObject)
+        p = static_cast<IOleInPlaceActiveObject*>(this);
+    else if (riid == IID_IOleControl)
+        p = static_cast<IOleControl*>(this);
+    else if (riid == IID_IViewObject || riid == IID_IViewObject2)
+        p = static_cast<IViewObject2*>(this);
+    else if (riid == IID_IPersist || riid == IID_IPersistStreamInit)
+        p = static_cast<IPersistStreamInit*>(this);
+    else if (riid == IID_IPersistPropertyBag)
+        p = static_cast<IPersistPropertyBag*>(this);
+    else if (riid == IID_IPersistStorage)
+        p = static_cast<IPersistStorage*>(this);
+    else if (riid == IID_IConnectionPointContainer)
+        p = static_cast<IConnectionPointContainer*>(this);
+    else if (riid == IID_IProvideClassInfo || riid == IID_IProvideClassInfo2)
+        p = static_cast<IProvideClassInfo2*>(this);
+    else if (riid == IID_ISupportErrorInfo)
+        p = static_cast<ISupportErrorInfo*>(this);
+    *out = p;
+    if (!p) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+ULONG ControlObject::AddRef() noexcept { return InterlockedIncrement(&refs_); }
+
+ULONG ControlObject::Release() noexcept {
+    const LONG n = InterlockedDecrement(&refs_);
+    if (n == 0) delete this;
+    return n;
+}
+
+// ---- IOleObject ----------------------------------------------------------------------
+
+HRESULT ControlObject::SetClientSite(IOleClientSite* site) noexcept {
+    site_ = ComPtr<IOleClientSite>::Share(site);
+    return S_OK;
+}
+
+HRESULT ControlObject::GetClientSite(IOleClientSite** site) noexcept {
+    if (!site) return E_POINTER;
+    *site = ComPtr<IOleClientSite>(site_).Detach();
+    return S_OK;
+}
+
+HRESULT ControlObject::Close(DWORD saveOption) noexcept {
+    if (saveOption == OLECLOSE_SAVEIFDIRTY && dirty_ && site_) site_->SaveObject();
+    InPlaceDeactivate();
+    if (oleAdvise_) oleAdvise_->SendOnClose();
+    return S_OK;
+}
+
+HRESULT ControlObject::GetMoniker(DWORD, DWORD, IMoniker** out) noexcept {
+    if (out) *out = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT ControlObject::GetClipboardData(DWORD, IDataObject** out) noexcept {
+    if (out) *out = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT ControlObject::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND,
+                              LPCRECT posRect) noexcept {
+    if (site && !site_) SetClientSite(site);
+    switch (verb) {
+    case OLEIVERB_PRIMARY:
+    case OLEIVERB_SHOW:
+    case OLEIVERB_UIACTIVATE:
+        return ActivateInPlace(true);
+    case OLEIVERB_INPLACEACTIVATE: {
+        const HRESULT hr = ActivateInPlace(false);
+        if (SUCCEEDED(hr) && posRect) SetObjectRects(posRect, posRect);
+        return hr;
+    }
+    case OLEIVERB_HIDE:
+        UIDeactivate();
+        if (host_) host_->Show(false);
+        return S_OK;
+    default:
+        return verb < 0 ? E_NOTIMPL : OLEOBJ_S_INVALIDVERB;
+    }
+}
+
+HRESULT ControlObject::ActivateInPlace(bool uiActivate) noexcept {
+    if (!host_) return E_UNEXPECTED;
+    if (!inPlaceActive_) {
+        if (!site_) return E_UNEXPECTED;
+        ComPtr<IOleInPlaceSite> site = site_.As<IOleInPlaceSite>(IID_IOleInPlaceSite);
+        if (!site) return E_NOINTERFACE;
+        if (site->CanInPlaceActivate() != S_OK) return E_FAIL;
+        site->OnInPlaceActivate();
+        HWND parent = nullptr;
+        site->GetWindow(&parent);
+        RECT pos{}, clip{};
+        OLEINPLACEFRAMEINFO frameInfo{};
+        frameInfo.cb = sizeof frameInfo;
+        site->GetWindowContext(frame_.Out(), uiWindow_.Out(), &pos, &clip, &frameInfo);
+        inPlaceSite_ = site;
+        inPlaceActive_ = true;
+        bounds_ = pos;
+        host_->SetParentWindow(parent);
+        host_->SetBounds(pos);  // the container's first resize: places, wraps, draws
+        host_->Show(true);
+    }
+    if (uiActivate && !uiActive_) {
+        uiActive_ = true;
+        inPlaceSite_->OnUIActivate();
+        if (frame_) frame_->SetActiveObject(this, nullptr);
+        if (uiWindow_) uiWindow_->SetActiveObject(this, nullptr);
+        if (frame_) frame_->SetBorderSpace(nullptr);
+        if (uiWindow_) uiWindow_->SetBorderSpace(nullptr);
+    }
+    return S_OK;
+}
+
+HRESULT ControlObject::EnumVerbs(IEnumOLEVERB** out) noexcept {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    return OLE_S_USEREG;
+}
+
+HRESULT ControlObject::GetUserClassID(CLSID* clsid) noexcept { return GetClassID(clsid); }
+
+HRESULT ControlObject::GetUserType(DWORD, LPOLESTR* type) noexcept {
+    if (!type) return E_POINTER;
+    *type = nullptr;
+    return OLE_S_USEREG;
+}
+
+HRESULT ControlObject::SetExtent(DWORD aspect, SIZEL* size) noexcept {
+    if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+    if (!size) return E_POINTER;
+    extent_ = *size;
+    return S_OK;
+}
+
+HRESULT ControlObject::GetExtent(DWORD aspect, SIZEL* size) noexcept {
+    if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+    if (!size) return E_POINTER;
+    *size = extent_;
+    return S_OK;
+}
+
+HRESULT ControlObject::Advise(IAdviseSink* sink, DWORD* cookie) noexcept {
+    if (!cookie) return E_POINTER;
+    *cookie = 0;
+    if (!oleAdvise_) {
+        const HRESULT hr = CreateOleAdviseHolder(oleAdvise_.Out());
+        if (FAILED(hr)) return hr;
+    }
+    return oleAdvise_->Advise(sink, cookie);
+}
+
+HRESULT ControlObject::Unadvise(DWORD cookie) noexcept {
+    return oleAdvise_ ? oleAdvise_->Unadvise(cookie) : OLE_E_NOCONNECTION;
+}
+
+HRESULT ControlObject::EnumAdvise(IEnumSTATDATA** out) noexcept {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    return oleAdvise_ ? oleAdvise_->EnumAdvise(out) : S_OK;
+}
+
+HRESULT ControlObject::GetMiscStatus(DWORD, DWORD* status) noexcept {
+    if (!status) return E_POINTER;
+    *status = kMiscStatus;
+    return S_OK;
+}
+
+// ---- in place --------------------------------------------------------------------------
+
+HRESULT ControlObject::GetWindow(HWND* window) noexcept {
+    if (!window) return E_POINTER;
+    *window = host_ ? host_->Window() : nullptr;
+    return *window ? S_OK : E_FAIL;
+}
+
+HRESULT ControlObject::InPlaceDeactivate() noexcept {
+    if (!inPlaceActive_) return S_OK;
+    UIDeactivate();
+    inPlaceActive_ = false;
+    host_->Show(false);
+    host_->SetParentWindow(nullptr);
+    ComPtr<IOleInPlaceSite> site = std::move(inPlaceSite_);
+    frame_.Reset();
+    uiWindow_.Reset();
+    if (site) site->OnInPlaceDeactivate();
+    return S_OK;
+}
+
+HRESULT ControlObject::UIDeactivate() noexcept {
+    if (!uiActive_) return S_OK;
+    uiActive_ = false;
+    if (uiWindow_) uiWindow_->SetActiveObject(nullptr, nullptr);
+    if (frame_) frame_->SetActiveObject(nullptr, nullptr);
+    if (inPlaceSite_) inPlaceSite_->OnUIDeactivate(FALSE);
+    return S_OK;
+}
+
+HRESULT ControlObject::SetObjectRects(LPCRECT pos, LPCRECT) noexcept {
+    if (!pos) return E_POINTER;
+    if (!host_) return E_UNEXPECTED;
+    bounds_ = *pos;
+    host_->SetBounds(*pos);  // raises Resize, also for the same rectangle
+    return S_OK;
+}
+
+// ---- IOleControl ---------------------------------------------------------------------
+
+HRESULT ControlObject::GetControlInfo(CONTROLINFO* info) noexcept {
+    if (!info) return E_POINTER;
+    info->hAccel = nullptr;  // no mnemonics
+    info->cAccel = 0;
+    info->dwFlags = 0;
+    return S_OK;
+}
+
+HRESULT ControlObject::OnAmbientPropertyChange(DISPID id) noexcept {
+    // UserMode decides the designer's sample line, which the resize puts back.
+    if ((id == DISPID_AMBIENT_USERMODE || id == DISPID_UNKNOWN) && inPlaceActive_)
+        host_->SetBounds(bounds_);
+    return S_OK;
+}
+
+HRESULT ControlObject::FreezeEvents(BOOL freeze) noexcept {
+    if (freeze)
+        ++frozen_;
+    else if (frozen_ > 0)
+        --frozen_;
+    return S_OK;
+}
+
+// ---- IViewObject2 --------------------------------------------------------------------
+
+HRESULT ControlObject::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc,
+                            LPCRECTL bounds, LPCRECTL, BOOL(STDMETHODCALLTYPE*)(ULONG_PTR),
+                            ULONG_PTR) noexcept {
+    if (aspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+    if (!dc || !bounds) return E_INVALIDARG;
+    if (!host_) return E_UNEXPECTED;
+    const RECT r = {bounds->left, bounds->top, bounds->right, bounds->bottom};
+    host_->DrawInto(dc, r);
+    return S_OK;
+}
+
+HRESULT ControlObject::SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) noexcept {
+    if (!(aspects & DVASPECT_CONTENT) && sink) return DV_E_DVASPECT;
+    viewSink_ = ComPtr<IAdviseSink>::Share(sink);
+    viewAdviseFlags_ = flags;
+    return S_OK;
+}
+
+HRESULT ControlObject::GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) noexcept {
+    if (aspects) *aspects = DVASPECT_CONTENT;
+    if (flags) *flags = viewAdviseFlags_;
+    if (sink) *sink = ComPtr<IAdviseSink>(viewSink_).Detach();
+    return S_OK;
+}
+
+HRESULT ControlObject::GetExtent(DWORD aspect, LONG, DVTARGETDEVICE*, LPSIZEL size) noexcept {
+    return GetExtent(aspect, size);
+}
+
+// ---- connection points, class info, error info ----------------------------------------
+
+HRESULT ControlObject::EnumConnectionPoints(IEnumConnectionPoints** out) noexcept {
+    return NewConnectionPointEnumerator({&events_, &propertyNotify_}, out);
+}
+
+HRESULT ControlObject::FindConnectionPoint(REFIID iid, IConnectionPoint** out) noexcept {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    ConnectionPoint* point = iid == events_.Iid()           ? &events_
+                             : iid == propertyNotify_.Iid() ? &propertyNotify_
+                                                            : nullptr;
+    if (!point) return CONNECT_E_NOCONNECTION;
+    point->AddRef();
+    *out = point;
+    return S_OK;
+}
+
+HRESULT ControlObject::GetClassInfo(ITypeInfo** out) noexcept {
+    if (!out) return E_POINTER;
+    *out = ComPtr<ITypeInfo>(classInfo_).Detach();
+    return *out ? S_OK : E_UNEXPECTED;
+}
+
+HRESULT ControlObject::GetGUID(DWORD kind, GUID* guid) noexcept {
+    if (!guid) return E_POINTER;
+    if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) {
+        *guid = GUID_NULL;
+        return E_INVALIDARG;
+    }
+    *guid = kDiidAmbrelBoxEvents;
+    return S_OK;
+}
+
+HRESULT ControlObject::InterfaceSupportsErrorInfo(REFIID iid) noexcept {
+    return iid == kIidAmbrelBox || iid == IID_IDispatch ? S_OK : S_FALSE;
+}
+
+// ---- the run time's callbacks ----------------------------------------------------------
+
+void ControlObject::PropertyChanged(const std::u16string& name) {
+    dirty_ = true;
+    const DISPID id = NotifyingDispId(name);
+    for (const ComPtr<IUnknown>& sink : propertyNotify_.Sinks())
+        static_cast<IPropertyNotifySink*>(sink.Get())->OnChanged(id);
+    if (viewSink_) viewSink_->OnViewChange(DVASPECT_CONTENT, -1);
+}
+
+void ControlObject::StringSelected(std::u16string& text) {
+    if (frozen_ > 0) return;  // the container holds events back
+    for (const ComPtr<IUnknown>& sink : events_.Sinks()) {
+        BSTR value = SysAllocStringLen(reinterpret_cast<const wchar_t*>(text.data()),
+                                       static_cast<UINT>(text.size()));
+        if (!value && !text.empty()) throw std::bad_alloc();
+        VARIANT arg;
+        VariantInit(&arg);
+        V_VT(&arg) = VT_BYREF | VT_BSTR;
+        V_BSTRREF(&arg) = &value;
+        DISPPARAMS params = {&arg, nullptr, 1, 0};
+        static_cast<IDispatch*>(sink.Get())
+            ->Invoke(kDispStringSelected, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params,
+                     nullptr, nullptr, nullptr);
+        // The argument is by reference: a handler may have replaced the text.
+        text.assign(reinterpret_cast<const char16_t*>(value), SysStringLen(value));
+        SysFreeString(value);
+    }
+}
+
+int16_t ControlObject::AmbientUserMode() {
+    ComPtr<IDispatch> ambient = site_.As<IDispatch>(IID_IDispatch);
+    if (!ambient) return -1;  // no site, or no ambient properties: run mode
+    DISPPARAMS none{};
+    win32::ComVariant value;
+    if (FAILED(ambient->Invoke(DISPID_AMBIENT_USERMODE, IID_NULL, LOCALE_USER_DEFAULT,
+                               DISPATCH_PROPERTYGET, &none, value.Get(), nullptr, nullptr)))
+        return -1;
+    if (FAILED(VariantChangeType(value.Get(), value.Get(), 0, VT_BOOL))) return -1;
+    return V_BOOL(value.Get());
+}
+
+void ControlObject::ReportError(const host::RuntimeError& e) {
+    // An event handler of the control failed inside a window message: there is no caller
+    // to hand the error to. The thread's error info keeps it for a debugger.
+    SetComError(kIidAmbrelBox, static_cast<HRESULT>(e.HResult()), e.what());
+    OutputDebugStringA(e.what());
+}
+
+}  // namespace ambrel::package

@@ -1,10 +1,207 @@
+// The COM object of one AmbrelBox: the control and its Windows run time behind the OLE
+// control interfaces a container uses. Apartment-threaded: every call arrives on the
+// thread that created it.
 #pragma once
 #include <windows.h>
 #include <ole2.h>
+#include <ocidl.h>
+#include <olectl.h>
+
+#include <memory>
+
+#include "control/AmbrelBox.h"
+#include "host/win32/ComPtr.h"
+#include "host/win32/Win32Host.h"
+#include "package/AmbrelBoxInterface.h"
+#include "package/ComError.h"
+#include "package/ConnectionPoint.h"
+#include "package/Identities.h"
 
 namespace ambrel::package {
-class ControlObject {
+
+class ControlObject final : public IAmbrelBox,
+                            public IOleObject,
+                            public IOleInPlaceObject,
+                            public IOleInPlaceActiveObject,
+                            public IOleControl,
+                            public IViewObject2,
+                            public IPersistPropertyBag,
+                            public IPersistStreamInit,
+                            public IPersistStorage,
+                            public IConnectionPointContainer,
+                            public IProvideClassInfo2,
+                            public ISupportErrorInfo,
+                            public win32::HostCallbacks {
 public:
+    // The class factory's CreateInstance.
     static HRESULT Create(REFIID riid, void** out) noexcept;
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) noexcept override;
+    ULONG STDMETHODCALLTYPE AddRef() noexcept override;
+    ULONG STDMETHODCALLTYPE Release() noexcept override;
+
+    // IDispatch, through the type library's names; Invoke is table-driven (Dispatch.cpp).
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** out) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
+                                            DISPID* ids) noexcept override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO* exception,
+                                     UINT* argError) noexcept override;
+
+    // _AmbrelBox
+    HRESULT STDMETHODCALLTYPE get_Font(IFontDisp** value) noexcept override;
+    HRESULT STDMETHODCALLTYPE putref_Font(IFontDisp** fontNew) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_LockDisplay(VARIANT_BOOL* value) noexcept override;
+    HRESULT STDMETHODCALLTYPE putref_LockDisplay(VARIANT* bNew) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_ForeColor(OLE_COLOR* value) noexcept override;
+    HRESULT STDMETHODCALLTYPE put_ForeColor(OLE_COLOR* colorNew) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_BackColor(OLE_COLOR* value) noexcept override;
+    HRESULT STDMETHODCALLTYPE put_BackColor(OLE_COLOR* colorNew) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_NumLines(LONG* value) noexcept override;
+    HRESULT STDMETHODCALLTYPE put_NumLines(LONG* nNew) noexcept override;
+    HRESULT STDMETHODCALLTYPE get_MaxMargin(LONG* value) noexcept override;
+    HRESULT STDMETHODCALLTYPE put_MaxMargin(LONG* nNew) noexcept override;
+    HRESULT STDMETHODCALLTYPE Refresh() noexcept override;
+    HRESULT STDMETHODCALLTYPE Clear() noexcept override;
+    HRESULT STDMETHODCALLTYPE AddLine(BSTR* sLine) noexcept override;
+
+    // IOleObject
+    HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* site) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** site) noexcept override;
+    HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR, LPCOLESTR) noexcept override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Close(DWORD saveOption) noexcept override;
+    HRESULT STDMETHODCALLTYPE SetMoniker(DWORD, IMoniker*) noexcept override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker**) noexcept override;
+    HRESULT STDMETHODCALLTYPE InitFromData(IDataObject*, BOOL, DWORD) noexcept override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetClipboardData(DWORD, IDataObject**) noexcept override;
+    HRESULT STDMETHODCALLTYPE DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND parent,
+                                     LPCRECT posRect) noexcept override;
+    HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB** out) noexcept override;
+    HRESULT STDMETHODCALLTYPE Update() noexcept override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE IsUpToDate() noexcept override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* clsid) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetUserType(DWORD form, LPOLESTR* type) noexcept override;
+    HRESULT STDMETHODCALLTYPE SetExtent(DWORD aspect, SIZEL* size) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetExtent(DWORD aspect, SIZEL* size) noexcept override;
+    HRESULT STDMETHODCALLTYPE Advise(IAdviseSink* sink, DWORD* cookie) noexcept override;
+    HRESULT STDMETHODCALLTYPE Unadvise(DWORD cookie) noexcept override;
+    HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA** out) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetMiscStatus(DWORD aspect, DWORD* status) noexcept override;
+    HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) noexcept override { return E_NOTIMPL; }
+
+    // IOleWindow, IOleInPlaceObject, IOleInPlaceActiveObject
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) noexcept override;
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) noexcept override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE InPlaceDeactivate() noexcept override;
+    HRESULT STDMETHODCALLTYPE UIDeactivate() noexcept override;
+    HRESULT STDMETHODCALLTYPE SetObjectRects(LPCRECT pos, LPCRECT clip) noexcept override;
+    HRESULT STDMETHODCALLTYPE ReactivateAndUndo() noexcept override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG) noexcept override { return S_FALSE; }
+    HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(BOOL) noexcept override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL) noexcept override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) noexcept override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) noexcept override { return S_OK; }
+
+    // IOleControl
+    HRESULT STDMETHODCALLTYPE GetControlInfo(CONTROLINFO* info) noexcept override;
+    HRESULT STDMETHODCALLTYPE OnMnemonic(MSG*) noexcept override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE OnAmbientPropertyChange(DISPID id) noexcept override;
+    HRESULT STDMETHODCALLTYPE FreezeEvents(BOOL freeze) noexcept override;
+
+    // IViewObject2
+    HRESULT STDMETHODCALLTYPE Draw(DWORD aspect, LONG index, void*, DVTARGETDEVICE*, HDC,
+                                   HDC dc, LPCRECTL bounds, LPCRECTL, BOOL(STDMETHODCALLTYPE*)(ULONG_PTR),
+                                   ULONG_PTR) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC,
+                                          LOGPALETTE**) noexcept override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Freeze(DWORD, LONG, void*, DWORD*) noexcept override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Unfreeze(DWORD) noexcept override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetAdvise(DWORD aspects, DWORD flags, IAdviseSink* sink) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetAdvise(DWORD* aspects, DWORD* flags, IAdviseSink** sink) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetExtent(DWORD aspect, LONG, DVTARGETDEVICE*, LPSIZEL size) noexcept override;
+
+    // IPersist and its three kinds (Persist.cpp)
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) noexcept override;
+    HRESULT STDMETHODCALLTYPE IsDirty() noexcept override;
+    HRESULT STDMETHODCALLTYPE InitNew() noexcept override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Load(IPropertyBag* bag, IErrorLog* log) noexcept override;
+    HRESULT STDMETHODCALLTYPE Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAll) noexcept override;
+    HRESULT STDMETHODCALLTYPE Load(LPSTREAM stream) noexcept override;
+    HRESULT STDMETHODCALLTYPE Save(LPSTREAM stream, BOOL clearDirty) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetSizeMax(ULARGE_INTEGER* size) noexcept override;
+    HRESULT STDMETHODCALLTYPE InitNew(IStorage*) noexcept override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Load(IStorage* storage) noexcept override;
+    HRESULT STDMETHODCALLTYPE Save(IStorage* storage, BOOL sameAsLoad) noexcept override;
+    HRESULT STDMETHODCALLTYPE SaveCompleted(IStorage*) noexcept override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE HandsOffStorage() noexcept override { return S_OK; }
+
+    // IConnectionPointContainer
+    HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** out) noexcept override;
+    HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID iid, IConnectionPoint** out) noexcept override;
+
+    // IProvideClassInfo2
+    HRESULT STDMETHODCALLTYPE GetClassInfo(ITypeInfo** out) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetGUID(DWORD kind, GUID* guid) noexcept override;
+
+    // ISupportErrorInfo
+    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) noexcept override;
+
+    // win32::HostCallbacks: what the run time asks of the container side.
+    void PropertyChanged(const std::u16string& name) override;
+    void StringSelected(std::u16string& text) override;
+    int16_t AmbientUserMode() override;
+    void ReportError(const host::RuntimeError& e) override;
+
+private:
+    ControlObject();
+    ~ControlObject();
+    void Initialize();  // may throw: the type information, the run time, the control
+
+    HRESULT ActivateInPlace(bool uiActivate) noexcept;
+    // A member body on the control, through the one error conversion.
+    template <typename Body>
+    HRESULT Run(Body&& body) noexcept {
+        if (!control_) return SetComError(kIidAmbrelBox, E_UNEXPECTED, "The control is gone");
+        return Guarded(kIidAmbrelBox, std::forward<Body>(body));
+    }
+    // A new control at its defaults, after a load that failed part way.
+    void ResetControl() noexcept;
+    HRESULT LoadFromStream(IStream& stream) noexcept;
+    HRESULT SaveToStream(IStream& stream, BOOL clearDirty) noexcept;
+
+    LONG refs_ = 1;
+    win32::ComPtr<ITypeInfo> dispatchInfo_;  // _AmbrelBox (its dispatch half)
+    win32::ComPtr<ITypeInfo> classInfo_;     // the coclass
+    // The run time outlives the control it carries.
+    std::unique_ptr<win32::Win32Host> host_;
+    std::unique_ptr<AmbrelBox> control_;
+
+    win32::ComPtr<IOleClientSite> site_;
+    win32::ComPtr<IOleInPlaceSite> inPlaceSite_;
+    win32::ComPtr<IOleInPlaceFrame> frame_;
+    win32::ComPtr<IOleInPlaceUIWindow> uiWindow_;
+    win32::ComPtr<IOleAdviseHolder> oleAdvise_;
+    win32::ComPtr<IAdviseSink> viewSink_;
+    DWORD viewAdviseFlags_ = 0;
+    ConnectionPoint events_;          // __AmbrelBox
+    ConnectionPoint propertyNotify_;  // IPropertyNotifySink
+
+    SIZEL extent_;  // HIMETRIC
+    RECT bounds_{};  // pixels in the parent, as last placed
+    bool inPlaceActive_ = false;
+    bool uiActive_ = false;
+    bool dirty_ = false;
+    LONG frozen_ = 0;  // FreezeEvents nesting
 };
+
 }  // namespace ambrel::package

@@ -5,12 +5,14 @@
 
 #include <string>
 
-#include "package/ComPtr.h"
+#include "host/win32/ComPtr.h"
 #include "package/Identities.h"
 #include "package/Module.h"
 
 namespace ambrel::package {
 namespace {
+
+using win32::ComPtr;
 
 // The type-library marshaler (PSOAInterface): dual and dispatch interfaces described
 // by a registered type library need no proxy DLL of their own.
@@ -108,7 +110,7 @@ HRESULT RegisterServer() noexcept {
     if (!ModulePath(path)) return SELFREG_E_CLASS;
 
     ComPtr<ITypeLib> lib;
-    HRESULT hr = LoadTypeLibEx(path, REGKIND_NONE, lib.Put());
+    HRESULT hr = LoadTypeLibEx(path, REGKIND_NONE, lib.Out());
     if (SUCCEEDED(hr)) hr = RegisterTypeLib(lib.Get(), path, nullptr);
     if (FAILED(hr)) return SELFREG_E_TYPELIB;
     // Written after the library so that the interface keys carry exactly our values.

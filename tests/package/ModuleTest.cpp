@@ -63,15 +63,15 @@ TEST(Module, ClassFactoryIsHandedOutForAmbrelBoxOnly) {
 
     ASSERT_EQ(CallExport("DllCanUnloadNow"), S_OK);
     ComPtr<IClassFactory> factory;
-    ASSERT_EQ(get(kClsidAmbrelBox, IID_IClassFactory, factory.PutVoid()), S_OK);
+    ASSERT_EQ(get(kClsidAmbrelBox, IID_IClassFactory, OutVoid(factory)), S_OK);
     EXPECT_EQ(CallExport("DllCanUnloadNow"), S_FALSE) << "a held factory keeps the module";
     ASSERT_EQ(factory->LockServer(TRUE), S_OK);
     ComPtr<IUnknown> aggregated;
-    EXPECT_EQ(factory->CreateInstance(factory.Get(), IID_IUnknown, aggregated.PutVoid()),
+    EXPECT_EQ(factory->CreateInstance(factory.Get(), IID_IUnknown, OutVoid(aggregated)),
               CLASS_E_NOAGGREGATION);
     factory.Reset();
     EXPECT_EQ(CallExport("DllCanUnloadNow"), S_FALSE) << "a lock keeps the module";
-    ASSERT_EQ(get(kClsidAmbrelBox, IID_IClassFactory, factory.PutVoid()), S_OK);
+    ASSERT_EQ(get(kClsidAmbrelBox, IID_IClassFactory, OutVoid(factory)), S_OK);
     factory->LockServer(FALSE);
     factory.Reset();
     EXPECT_EQ(CallExport("DllCanUnloadNow"), S_OK);
@@ -83,11 +83,11 @@ struct TypeLibFixture : ::testing::Test {
     ComApartment com;
     ComPtr<ITypeLib> lib;
     void SetUp() override {
-        ASSERT_EQ(LoadTypeLibEx(ModulePath().c_str(), REGKIND_NONE, lib.Put()), S_OK);
+        ASSERT_EQ(LoadTypeLibEx(ModulePath().c_str(), REGKIND_NONE, lib.Out()), S_OK);
     }
     ComPtr<ITypeInfo> Type(UINT index) {
         ComPtr<ITypeInfo> info;
-        EXPECT_EQ(lib->GetTypeInfo(index, info.Put()), S_OK);
+        EXPECT_EQ(lib->GetTypeInfo(index, info.Out()), S_OK);
         return info;
     }
 };
@@ -96,7 +96,7 @@ std::wstring Name(ITypeInfo* info, MEMBERID id = MEMBERID_NIL) {
     Bstr name, doc;
     DWORD context = 0;
     Bstr helpFile;
-    info->GetDocumentation(id, name.Put(), doc.Put(), &context, helpFile.Put());
+    info->GetDocumentation(id, name.Out(), doc.Out(), &context, helpFile.Out());
     EXPECT_EQ(doc.Get(), nullptr) << "no help string on " << testing::PrintToString(name.Str());
     EXPECT_EQ(helpFile.Get(), nullptr);
     return name.Str();
@@ -116,7 +116,7 @@ TEST_F(TypeLibFixture, LibraryAttributesAreExact) {
 
     Bstr name, doc, helpFile;
     DWORD context = 1;
-    ASSERT_EQ(lib->GetDocumentation(-1, name.Put(), doc.Put(), &context, helpFile.Put()), S_OK);
+    ASSERT_EQ(lib->GetDocumentation(-1, name.Out(), doc.Out(), &context, helpFile.Out()), S_OK);
     EXPECT_EQ(name.Str(), L"Ambrel");
     EXPECT_EQ(doc.Str(), L"Ambrel");
     EXPECT_EQ(helpFile.Get(), nullptr);
@@ -127,7 +127,7 @@ TEST_F(TypeLibFixture, LibraryAttributesAreExact) {
 ComPtr<ITypeInfo> VtableHalf(ITypeInfo* dual) {
     HREFTYPE ref = 0;
     ComPtr<ITypeInfo> half;
-    if (SUCCEEDED(dual->GetRefTypeOfImplType(-1, &ref))) dual->GetRefTypeInfo(ref, half.Put());
+    if (SUCCEEDED(dual->GetRefTypeOfImplType(-1, &ref))) dual->GetRefTypeInfo(ref, half.Out());
     return half;
 }
 
@@ -178,17 +178,17 @@ TEST_F(TypeLibFixture, ThreeTypesInOrderWithTheirKindsFlagsAndVersions) {
 // The referenced type's name and the name of the library that holds it.
 std::pair<std::wstring, GUID> RefType(ITypeInfo* info, HREFTYPE ref) {
     ComPtr<ITypeInfo> target;
-    EXPECT_EQ(info->GetRefTypeInfo(ref, target.Put()), S_OK);
+    EXPECT_EQ(info->GetRefTypeInfo(ref, target.Out()), S_OK);
     if (!target) return {};
     ComPtr<ITypeLib> container;
     UINT index = 0;
-    target->GetContainingTypeLib(container.Put(), &index);
+    target->GetContainingTypeLib(container.Out(), &index);
     TLIBATTR* attr = nullptr;
     container->GetLibAttr(&attr);
     GUID lib = attr->guid;
     container->ReleaseTLibAttr(attr);
     Bstr name;
-    target->GetDocumentation(MEMBERID_NIL, name.Put(), nullptr, nullptr, nullptr);
+    target->GetDocumentation(MEMBERID_NIL, name.Out(), nullptr, nullptr, nullptr);
     return {name.Str(), lib};
 }
 

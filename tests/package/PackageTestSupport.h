@@ -5,9 +5,17 @@
 
 #include <string>
 
-#include "package/ComPtr.h"
+#include "host/win32/ComPtr.h"
 
 namespace ambrel::package::test {
+
+using win32::ComPtr;
+
+// A void** out slot of a ComPtr, for QueryInterface-style calls.
+template <typename T>
+void** OutVoid(ComPtr<T>& p) {
+    return reinterpret_cast<void**>(p.Out());
+}
 
 // Ambrel.ocx, built beside the test program.
 std::wstring ModulePath();
@@ -32,8 +40,8 @@ ComPtr<T> CreateControl(REFIID iid) {
         reinterpret_cast<void*>(GetProcAddress(Module(), "DllGetClassObject")));
     ComPtr<IClassFactory> factory;
     ComPtr<T> out;
-    if (get && SUCCEEDED(get(ControlClsid(), IID_IClassFactory, factory.PutVoid())))
-        factory->CreateInstance(nullptr, iid, out.PutVoid());
+    if (get && SUCCEEDED(get(ControlClsid(), IID_IClassFactory, OutVoid(factory))))
+        factory->CreateInstance(nullptr, iid, OutVoid(out));
     return out;
 }
 
@@ -53,7 +61,7 @@ public:
     Bstr(const Bstr&) = delete;
     Bstr& operator=(const Bstr&) = delete;
     BSTR Get() const { return b_; }
-    BSTR* Put() {
+    BSTR* Out() {
         SysFreeString(b_);
         b_ = nullptr;
         return &b_;

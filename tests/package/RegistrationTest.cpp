@@ -134,7 +134,7 @@ TEST(Registration, Regsvr32WritesTheClassInterfacesAndLibraryAndRemovesThemAll) 
     EXPECT_EQ(CLSIDFromProgID(L"Ambrel.AmbrelBox", &byProgId), S_OK);
     EXPECT_EQ(byProgId, kClsidAmbrelBox);
     ComPtr<ITypeLib> registered;
-    EXPECT_EQ(LoadRegTypeLib(kLibId, 2, 0, 0, registered.Put()), S_OK);
+    EXPECT_EQ(LoadRegTypeLib(kLibId, 2, 0, 0, registered.Out()), S_OK);
     registered.Reset();
 
     ASSERT_EQ(RunProcess(Regsvr32(L"/s /u")), 0u);
