@@ -33,7 +33,9 @@ endif()
 
 # Windows tests.
 include(GoogleTest)
-file(GLOB_RECURSE AMBREL_WINDOWS_TESTS CONFIGURE_DEPENDS tests/win32/*.cpp tests/windows/*.cpp)
+# The contract suite runs against this run time too (tests/win32 defines its factory).
+file(GLOB_RECURSE AMBREL_WINDOWS_TESTS CONFIGURE_DEPENDS
+  tests/win32/*.cpp tests/windows/*.cpp tests/contract/*.cpp)
 if(AMBREL_WINDOWS_TESTS)
   add_executable(ambrel_win32_tests ${AMBREL_WINDOWS_TESTS})
   target_include_directories(ambrel_win32_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)

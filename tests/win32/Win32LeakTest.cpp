@@ -48,5 +48,20 @@ TEST(Win32Leaks, AThousandControlsCreatedDrawnAndDestroyedLeaveNoObjectBehind) {
     ExpectSame(withForm, Counts::Now());
 }
 
+TEST(Win32Leaks, AThousandDragsLeaveNoRegionBehind) {
+    Win32Rig rig(200, 100);
+    rig.box->AddLine(u"some text to select");
+    rig.box->AddLine(u"and a second row");
+    const Counts before = Counts::Now();
+    for (int i = 0; i < 1000; ++i) {
+        rig.Mouse(WM_LBUTTONDOWN, 2, 95, MK_LBUTTON);
+        rig.Mouse(WM_MOUSEMOVE, 60, 80, MK_LBUTTON);
+        rig.Mouse(WM_MOUSEMOVE, 90, 95, MK_LBUTTON);
+        rig.Mouse(WM_LBUTTONUP, 90, 95, 0);
+    }
+    EXPECT_EQ(rig.callbacks.selected.size(), 1000u);
+    ExpectSame(before, Counts::Now());
+}
+
 }  // namespace
 }  // namespace ambrel::test
