@@ -57,3 +57,8 @@ endif()
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/package/CMakeLists.txt)
   add_subdirectory(src/package)
 endif()
+
+# The demo hosts the registered component by default: build the module with it.
+if(TARGET ambrel_demo AND TARGET ambrel_ocx)
+  add_dependencies(ambrel_demo ambrel_ocx)
+endif()

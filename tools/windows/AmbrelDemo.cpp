@@ -1,6 +1,12 @@
 // The Windows demo: the control on a form window, fed with lines as they arrive.
 //
-//   ambrel_demo.exe [FILE] [--screenshot PNG]
+//   ambrel_demo.exe [FILE] [--screenshot PNG] [--module OCX | --direct]
+//
+// By default the demo hosts the component as any container would: it registers the
+// module (OCX, default package\Ambrel.ocx beside the demo), and sites the control
+// "Ambrel.AmbrelBox" in the system's ActiveX container window (ATL's AtlAxWin), feeding
+// it through its dispatch interface. --direct puts the run time and the control on the
+// form without COM.
 //
 // Lines come from FILE, else from standard input when it is a file or a pipe that gives
 // any, else from a built-in sample. With --screenshot the demo waits until every line is
@@ -72,10 +78,133 @@ struct DemoCallbacks final : ambrel::win32::HostCallbacks {
     }
 };
 
+// What the form shows: the control, however it is hosted.
+class LogView {
+public:
+    virtual ~LogView() = default;
+    virtual void AddLine(const std::u16string& line) = 0;
+    virtual void Place(const RECT& client) = 0;
+    virtual void Detach() = 0;  // before the form goes
+};
+
+// The run time and the control on the form, without COM.
+class DirectView final : public LogView {
+public:
+    DirectView(HINSTANCE module, HWND form) : host_(module, callbacks_), box_(host_) {
+        callbacks_.form = form;
+        int32_t keep = 1000;
+        box_.SetNumLines(keep);
+        host_.SetParentWindow(form);
+        host_.Show(true);
+    }
+    ~DirectView() override { Detach(); }
+    void AddLine(const std::u16string& line) override {
+        try {
+            box_.AddLine(line);
+        } catch (const ambrel::host::RuntimeError& e) {
+            callbacks_.ReportError(e);
+        }
+    }
+    void Place(const RECT& client) override { host_.SetBounds(client); }
+    void Detach() override { host_.SetParentWindow(nullptr); }
+
+private:
+    DemoCallbacks callbacks_;
+    ambrel::win32::Win32Host host_;
+    ambrel::AmbrelBox box_;
+};
+
+// The registered component in ATL's ActiveX container window.
+class ComponentView final : public LogView {
+public:
+    // Empty error(): the control is up.
+    ComponentView(HINSTANCE module, HWND form, const std::wstring& ocx) {
+        ocx_ = LoadLibraryW(ocx.c_str());
+        using Entry = HRESULT(STDAPICALLTYPE*)();
+        auto registerServer = ocx_ ? reinterpret_cast<Entry>(reinterpret_cast<void*>(
+                                         GetProcAddress(ocx_, "DllRegisterServer")))
+                                   : nullptr;
+        if (!registerServer || FAILED(registerServer())) {
+            error_ = L"cannot register " + ocx;
+            return;
+        }
+        atl_ = LoadLibraryW(L"atl.dll");
+        using Init = BOOL(WINAPI*)();
+        using GetControl = HRESULT(WINAPI*)(HWND, IUnknown**);
+        auto init = atl_ ? reinterpret_cast<Init>(reinterpret_cast<void*>(GetProcAddress(atl_, "AtlAxWinInit"))) : nullptr;
+        auto getControl = atl_ ? reinterpret_cast<GetControl>(reinterpret_cast<void*>(
+                                     GetProcAddress(atl_, "AtlAxGetControl")))
+                               : nullptr;
+        if (!init || !getControl || !init()) {
+            error_ = L"the system's ActiveX container (atl.dll) is not available";
+            return;
+        }
+        window_ = CreateWindowExW(0, L"AtlAxWin", L"Ambrel.AmbrelBox", WS_CHILD | WS_VISIBLE, 0, 0,
+                                  100, 100, form, nullptr, module, nullptr);
+        ComPtr<IUnknown> control;
+        if (!window_ || FAILED(getControl(window_, control.Out())) || !control) {
+            error_ = L"the container could not create Ambrel.AmbrelBox";
+            return;
+        }
+        dispatch_ = control.As<IDispatch>(IID_IDispatch);
+        if (!dispatch_ || !Id(L"AddLine", addLine_) || !Id(L"NumLines", numLines_)) {
+            error_ = L"Ambrel.AmbrelBox has no AddLine or NumLines";
+            return;
+        }
+        VARIANT keep;
+        V_VT(&keep) = VT_I4;
+        V_I4(&keep) = 1000;
+        DISPID put = DISPID_PROPERTYPUT;
+        DISPPARAMS params{&keep, &put, 1, 1};
+        dispatch_->Invoke(numLines_, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params,
+                          nullptr, nullptr, nullptr);
+    }
+    ~ComponentView() override {
+        dispatch_.Reset();
+        Detach();
+        // The module stays loaded: COM may still hold it until CoUninitialize.
+    }
+    const std::wstring& error() const { return error_; }
+
+    void AddLine(const std::u16string& line) override {
+        VARIANT arg;
+        V_VT(&arg) = VT_BSTR;
+        V_BSTR(&arg) = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(line.data()),
+                                         static_cast<UINT>(line.size()));
+        DISPPARAMS params{&arg, nullptr, 1, 0};
+        EXCEPINFO info{};
+        if (FAILED(dispatch_->Invoke(addLine_, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
+                                     &params, nullptr, &info, nullptr)))
+            std::fprintf(stderr, "ambrel_demo: AddLine failed: %ls\n",
+                         info.bstrDescription ? info.bstrDescription : L"");
+        SysFreeString(info.bstrDescription);
+        SysFreeString(info.bstrSource);
+        SysFreeString(info.bstrHelpFile);
+        VariantClear(&arg);
+    }
+    void Place(const RECT& client) override {
+        if (window_) MoveWindow(window_, 0, 0, client.right, client.bottom, TRUE);
+    }
+    void Detach() override {
+        if (window_) DestroyWindow(window_);
+        window_ = nullptr;
+    }
+
+private:
+    bool Id(const wchar_t* name, DISPID& id) {
+        LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+        return SUCCEEDED(dispatch_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id));
+    }
+
+    HMODULE ocx_ = nullptr, atl_ = nullptr;
+    HWND window_ = nullptr;
+    ComPtr<IDispatch> dispatch_;
+    DISPID addLine_ = 0, numLines_ = 0;
+    std::wstring error_;
+};
+
 struct Demo {
-    DemoCallbacks callbacks;
-    std::unique_ptr<ambrel::win32::Win32Host> host;
-    std::unique_ptr<ambrel::AmbrelBox> box;
+    std::unique_ptr<LogView> view;
     std::wstring screenshot;  // empty: interactive
     bool failed = false;
 };
@@ -127,19 +256,15 @@ bool SavePng(HWND hwnd, const std::wstring& path) {
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto* demo = reinterpret_cast<Demo*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (demo && demo->host) {
+    if (demo && demo->view) {
         switch (msg) {
             case WM_SIZE: {
-                demo->host->SetBounds(RECT{0, 0, LOWORD(lp), HIWORD(lp)});
+                demo->view->Place(RECT{0, 0, LOWORD(lp), HIWORD(lp)});
                 return 0;
             }
             case kLineMessage: {
                 std::unique_ptr<std::u16string> line(reinterpret_cast<std::u16string*>(lp));
-                try {
-                    demo->box->AddLine(*line);
-                } catch (const ambrel::host::RuntimeError& e) {
-                    demo->callbacks.ReportError(e);
-                }
+                demo->view->AddLine(*line);
                 return 0;
             }
             case kEndMessage:
@@ -154,8 +279,8 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 }
                 return 0;
             case WM_CLOSE:
-                // The control window leaves the form before the form goes.
-                demo->host->SetParentWindow(nullptr);
+                // The control leaves the form before the form goes.
+                demo->view->Detach();
                 DestroyWindow(hwnd);
                 return 0;
             case WM_DESTROY: PostQuitMessage(0); return 0;
@@ -200,13 +325,22 @@ int main() {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     Demo demo;
-    std::wstring file;
+    std::wstring file, ocx;
+    bool direct = false;
     for (int i = 1; i < argc; ++i) {
         const std::wstring a = argv[i];
         if (a == L"--screenshot" && i + 1 < argc) demo.screenshot = argv[++i];
+        else if (a == L"--module" && i + 1 < argc) ocx = argv[++i];
+        else if (a == L"--direct") direct = true;
         else file = a;
     }
     LocalFree(argv);
+    if (ocx.empty()) {
+        wchar_t self[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        ocx = self;
+        ocx = ocx.substr(0, ocx.find_last_of(L'\\') + 1) + L"package\\Ambrel.ocx";
+    }
 
     FILE* source = nullptr;
     if (!file.empty()) {
@@ -236,19 +370,22 @@ int main() {
     const HWND form = CreateWindowExW(0, wc.lpszClassName, L"AmbrelBox demo", WS_OVERLAPPEDWINDOW,
                                       40, 40, frame.right - frame.left, frame.bottom - frame.top,
                                       nullptr, nullptr, module, nullptr);
-    demo.callbacks.form = form;
     int status = 0;
     {
-        demo.host = std::make_unique<ambrel::win32::Win32Host>(module, demo.callbacks);
-        demo.box = std::make_unique<ambrel::AmbrelBox>(*demo.host);
-        int32_t keep = 1000;
-        demo.box->SetNumLines(keep);
+        if (direct) {
+            demo.view = std::make_unique<DirectView>(module, form);
+        } else {
+            auto view = std::make_unique<ComponentView>(module, form, ocx);
+            if (!view->error().empty()) {
+                std::fwprintf(stderr, L"ambrel_demo: %ls\n", view->error().c_str());
+                return 1;
+            }
+            demo.view = std::move(view);
+        }
         SetWindowLongPtrW(form, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&demo));
-        demo.host->SetParentWindow(form);
         RECT client{};
         GetClientRect(form, &client);
-        demo.host->SetBounds(client);
-        demo.host->Show(true);
+        demo.view->Place(client);
         ShowWindow(form, SW_SHOWNORMAL);
 
         std::thread feeder(Feed, form, source, demo.screenshot.empty());
@@ -268,8 +405,7 @@ int main() {
             }
         }
         SetWindowLongPtrW(form, GWLP_USERDATA, 0);
-        demo.box.reset();
-        demo.host.reset();
+        demo.view.reset();
     }
     if (source && source != stdin) std::fclose(source);
     CoUninitialize();
