@@ -26,6 +26,16 @@ TEST_F(DrawLines, TheNewestLineEndsOnTheBottomEdgeWithOlderLinesAboveAndBackgrou
               rig.host.BufferSurface().Raster().Pixels());
 }
 
+TEST_F(DrawLines, PaintRestoresTheWholePictureOverWhateverTheDisplayHeld) {
+    Add(u"ab");
+    Add(u"cde");
+    const auto before = rig.Rows();
+    rig.host.DisplaySurface().Raster().Fill(0x123456);  // another window was over it
+    rig.host.DeliverPaint();
+    EXPECT_EQ(rig.Rows(), before);
+    EXPECT_EQ(rig.host.DisplaySurface().Raster().Pixel(150, 5), headless::kButtonFaceRgb);
+}
+
 TEST_F(DrawLines, ScrolledBackByKTheKNewestLinesAreNotShown) {
     for (const char16_t* s : {u"a", u"bb", u"ccc", u"dddd", u"eeeee"}) Add(s);
     rig.host.UserScrollTo(3);  // k = 2
