@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "host/win32/Win32Host.h"
 #include "package/ControlObject.h"
 #include "package/Identities.h"
 #include "package/Registration.h"
@@ -73,10 +74,15 @@ bool ModuleInUse() noexcept { return gObjects > 0 || gLocks > 0; }
 
 using namespace ambrel::package;
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         gModule = instance;
         DisableThreadLibraryCalls(instance);
+    } else if (reason == DLL_PROCESS_DETACH && !reserved) {
+        // Unloaded by FreeLibrary (DllCanUnloadNow said no control is left): the window
+        // classes must not outlive the window procedures they point into. At process
+        // exit (reserved set) nothing needs undoing.
+        ambrel::win32::UnregisterWindowClasses(instance);
     }
     return TRUE;
 }

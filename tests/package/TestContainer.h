@@ -1,0 +1,160 @@
+// A small control container of ours for the tests: a top-level window, a client site
+// that activates the control in place in it and answers the ambient UserMode, a sink
+// for __AmbrelBox and IPropertyNotifySink that records what it receives, a property bag
+// that keeps exactly what it is given, and pixel capture of real windows.
+#pragma once
+#include <windows.h>
+#include <ole2.h>
+#include <ocidl.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "PackageTestSupport.h"
+#include "package/AmbrelBoxInterface.h"
+
+namespace ambrel::package::test {
+
+// One implementation of every site interface the control asks for. Stack-allocated by
+// a test: reference counts are not used for its lifetime.
+class TestSite final : public IOleClientSite,
+                       public IOleInPlaceSite,
+                       public IDispatch,
+                       public IPropertyNotifySink {
+public:
+    explicit TestSite(HWND window) : window_(window) {}
+
+    // The ambient UserMode the site answers: True (-1) run mode, False (0) a designer.
+    VARIANT_BOOL userMode = VARIANT_TRUE;
+    RECT position = {10, 10, 310, 210};  // the control's place in the window, pixels
+    std::vector<DISPID> changed;         // IPropertyNotifySink::OnChanged, in order
+    std::vector<std::wstring> selected;  // __AmbrelBox StringSelected texts, in order
+    bool inPlaceActive = false;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    // IOleClientSite
+    HRESULT STDMETHODCALLTYPE SaveObject() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker** m) override {
+        *m = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer** c) override {
+        *c = nullptr;
+        return E_NOINTERFACE;
+    }
+    HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
+
+    // IOleWindow, IOleInPlaceSite
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* w) override {
+        *w = window_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CanInPlaceActivate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnInPlaceActivate() override {
+        inPlaceActive = true;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnUIActivate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** doc,
+                                               LPRECT pos, LPRECT clip,
+                                               LPOLEINPLACEFRAMEINFO) override {
+        *frame = nullptr;
+        *doc = nullptr;
+        *pos = position;
+        *clip = position;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Scroll(SIZE) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE OnUIDeactivate(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override {
+        inPlaceActive = false;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) override { return S_OK; }
+
+    // IDispatch: the ambient properties, and the __AmbrelBox event sink.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO*, UINT*) override;
+
+    // IPropertyNotifySink
+    HRESULT STDMETHODCALLTYPE OnChanged(DISPID id) override {
+        changed.push_back(id);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
+
+private:
+    HWND window_;
+};
+
+// A property bag that stores every VARIANT it is given, as given.
+class TestPropertyBag final : public IPropertyBag {
+public:
+    ~TestPropertyBag();
+    std::map<std::wstring, VARIANT> values;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE Read(LPCOLESTR name, VARIANT* value, IErrorLog*) override;
+    HRESULT STDMETHODCALLTYPE Write(LPCOLESTR name, VARIANT* value) override;
+};
+
+// A visible top-level window that hosts one control. Pumps messages on request.
+class ContainerWindow {
+public:
+    ContainerWindow(int width = 400, int height = 300);
+    ~ContainerWindow();
+    ContainerWindow(const ContainerWindow&) = delete;
+    ContainerWindow& operator=(const ContainerWindow&) = delete;
+    HWND Get() const { return hwnd_; }
+
+private:
+    HWND hwnd_;
+};
+
+// Runs the message loop until it is empty (and a little longer, for paints).
+void PumpMessages();
+
+// The control's display child (class "AmbrelBoxDisplay") inside a control window.
+HWND DisplayWindowOf(HWND control);
+
+// The client area of a window as read from the screen, 0x00RRGGBB per pixel.
+struct Capture {
+    int width = 0, height = 0;
+    std::vector<DWORD> pixels;
+    DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    int CountNot(DWORD background) const;
+    // The part left of the control's scroll bar (which lies over the display's right edge).
+    Capture TextArea() const;
+};
+Capture CaptureWindow(HWND hwnd);
+// The same from a device context's selected bitmap.
+Capture CaptureDc(HDC dc, int width, int height);
+DWORD Rgb(COLORREF c);  // a COLORREF as 0x00RRGGBB
+
+// The face name a standard font reports for a requested name: Wine's font realises the
+// name, and a face that is not installed reads as its substitute.
+std::wstring RealizedFontName(const wchar_t* requested);
+
+// A control from the module's factory, sited in `site` and activated in place.
+ComPtr<IAmbrelBox> CreateSitedControl(TestSite& site);
+
+}  // namespace ambrel::package::test
