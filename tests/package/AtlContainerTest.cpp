@@ -1,0 +1,92 @@
+// An ActiveX container nobody here wrote: Wine's ATL (window class AtlAxWin from
+// atl.dll) creates the registered control by ProgID, sites and activates it; lines
+// added through the dispatch it hands out must show on screen.
+#include <windows.h>
+#include <ole2.h>
+
+#include <gtest/gtest.h>
+
+#include "PackageTestSupport.h"
+#include "TestContainer.h"
+
+namespace ambrel::package::test {
+namespace {
+
+std::wstring Regsvr32(const wchar_t* options) {
+    return std::wstring(L"regsvr32.exe ") + options + L" \"" + ModulePath() + L"\"";
+}
+
+struct AtlContainer : ::testing::Test {
+    ComApartment com;
+    HMODULE atl = nullptr;
+    void SetUp() override {
+        ASSERT_EQ(RunProcess(Regsvr32(L"/s")), 0u);
+        atl = LoadLibraryW(L"atl.dll");
+        ASSERT_TRUE(atl);
+    }
+    void TearDown() override {
+        if (atl) FreeLibrary(atl);
+        EXPECT_EQ(RunProcess(Regsvr32(L"/s /u")), 0u);
+    }
+    template <typename F>
+    F Proc(const char* name) {
+        return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(atl, name)));
+    }
+};
+
+TEST_F(AtlContainer, HostsTheControlByProgIdAndShowsLinesAddedThroughItsDispatch) {
+    auto init = Proc<BOOL(WINAPI*)()>("AtlAxWinInit");
+    auto getControl = Proc<HRESULT(WINAPI*)(HWND, IUnknown**)>("AtlAxGetControl");
+    ASSERT_TRUE(init && getControl);
+    ASSERT_TRUE(init());
+
+    ContainerWindow window(400, 300);
+    HWND ax = CreateWindowExW(0, L"AtlAxWin", L"Ambrel.AmbrelBox", WS_CHILD | WS_VISIBLE, 20, 20,
+                              320, 220, window.Get(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(ax);
+    PumpMessages();
+    ComPtr<IUnknown> control;
+    ASSERT_EQ(getControl(ax, control.Out()), S_OK);
+    ASSERT_TRUE(control);
+
+    HWND controlWindow = nullptr;
+    ASSERT_EQ(control.As<IOleWindow>(IID_IOleWindow)->GetWindow(&controlWindow), S_OK);
+    EXPECT_TRUE(IsWindowVisible(controlWindow));
+    EXPECT_EQ(GetParent(controlWindow), ax) << "activated in place in ATL's window";
+    const HWND display = DisplayWindowOf(controlWindow);
+    ASSERT_TRUE(display);
+    const DWORD face = Rgb(GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(CaptureWindow(display).TextArea().CountNot(face), 0);
+
+    ComPtr<IDispatch> dispatch = control.As<IDispatch>(IID_IDispatch);
+    ASSERT_TRUE(dispatch);
+    wchar_t addLine[] = L"AddLine";
+    LPOLESTR names[] = {addLine};
+    DISPID id = 0;
+    ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+    for (const wchar_t* text : {L"first line through ATL", L"second line through ATL"}) {
+        VARIANT arg;
+        V_VT(&arg) = VT_BSTR;
+        V_BSTR(&arg) = SysAllocString(text);
+        DISPPARAMS params = {&arg, nullptr, 1, 0};
+        EXPECT_EQ(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr,
+                                   nullptr),
+                  S_OK);
+        VariantClear(&arg);
+    }
+    const Capture shown = CaptureWindow(display).TextArea();
+    EXPECT_GT(shown.CountNot(face), 40) << "the lines are on screen";
+    // Two lines: text in the bottom two rows only, nothing in the top half.
+    int topHalf = 0;
+    for (int y = 0; y < shown.height / 2; ++y)
+        for (int x = 0; x < shown.width; ++x) topHalf += shown.At(x, y) != face;
+    EXPECT_EQ(topHalf, 0);
+
+    dispatch.Reset();
+    control.Reset();
+    DestroyWindow(ax);
+    PumpMessages();
+}
+
+}  // namespace
+}  // namespace ambrel::package::test
