@@ -62,3 +62,7 @@ endif()
 if(TARGET ambrel_demo AND TARGET ambrel_ocx)
   add_dependencies(ambrel_demo ambrel_ocx)
 endif()
+
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/bench/windows/CMakeLists.txt)
+  add_subdirectory(bench/windows)
+endif()

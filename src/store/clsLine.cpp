@@ -47,4 +47,14 @@ void clsLine::SetRowStarts(std::vector<int32_t> rowStarts) {
     brokenIsWrap_ = true;
 }
 
+size_t clsLine::HeldBytes() const noexcept {
+    size_t bytes = sizeof(clsLine);
+    // Short texts live inside the string object itself and own no heap block.
+    if (text_.capacity() > std::u16string().capacity())
+        bytes += (text_.capacity() + 1) * sizeof(char16_t);
+    bytes += rowStarts_.capacity() * sizeof(int32_t);
+    if (brokenText_) bytes += sizeof(std::u16string) + (brokenText_->capacity() + 1) * sizeof(char16_t);
+    return bytes;
+}
+
 }  // namespace ambrel

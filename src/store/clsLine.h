@@ -38,6 +38,10 @@ public:
     // once out has grown large enough; the drawing pass prints from one scratch string.
     void BrokenLineInto(std::u16string& out) const;
 
+    // Bytes this record holds: the record itself plus the heap blocks it owns (text,
+    // row starts, a BrokenLine kept as a string), counted by capacity.
+    size_t HeldBytes() const noexcept;
+
 private:
     std::u16string text_;
     // Row starts of the wrap; used while brokenIsWrap_ is set.

@@ -12,4 +12,10 @@ clsLine& clsLines::Add(const std::u16string& line) {
     return colLines.Item(1);
 }
 
+size_t clsLines::HeldBytes() const noexcept {
+    size_t bytes = 0;
+    for (const clsLine& line : colLines) bytes += line.HeldBytes();
+    return bytes;
+}
+
 }  // namespace ambrel

@@ -24,6 +24,10 @@ public:
     void Remove(int32_t nLine) { colLines.Remove(nLine); }
     void Clear() noexcept { colLines.Clear(); }
 
+    // Bytes the records hold (clsLine::HeldBytes summed); the collection's own
+    // bookkeeping is not counted.
+    size_t HeldBytes() const noexcept;
+
     // Enumeration in index order, newest first.
     Iterator begin() noexcept { return colLines.begin(); }
     Iterator end() noexcept { return colLines.end(); }

@@ -29,6 +29,8 @@ struct AmbrelBoxInspector {
     static void WrapLine(AmbrelBox& b, clsLine& line) { b.WrapLine(line); }
     static void DrawLines(AmbrelBox& b) { b.DrawLines(); }
     static void SnapshotRows(AmbrelBox& b) { b.SnapshotRows(); }
+    static void HitTest(AmbrelBox& b, float& x, float& y) { b.HitTest(x, y); }
+    static void DrawSelection(AmbrelBox& b) { b.DrawSelection(); }
     static void Walk(AmbrelBox& b, const std::function<void(clsLine&, double)>& take) {
         b.Walk(take);
     }

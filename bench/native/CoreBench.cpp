@@ -1,0 +1,241 @@
+// Micro-benchmarks of the portable core on the headless run time: the line feed with a
+// full history, wrapping, a resize with a full history, and the selection's per-move
+// work. The headless surfaces paint glyph cells into memory, so these measure the
+// control's own work plus a cheap stand-in for GDI.
+//
+// Views: 0 is the control's extent at creation (4800 x 3600 twips, 320 x 240 pixels at
+// 15 twips a pixel), 1 is a 1920 x 1080 pixel view. Lines are 80 characters of words.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "LogText.h"
+#include "control/AmbrelBox.h"
+#include "control/AmbrelBoxInspector.h"
+#include "host/Errors.h"
+#include "host/headless/HeadlessHost.h"
+#include "store/clsLines.h"
+
+namespace ambrel::bench {
+namespace {
+
+constexpr float kTwipsPerPixel = 15.0f;
+
+struct View {
+    float widthTwips, heightTwips;
+};
+
+View ViewOf(int64_t index) {
+    if (index == 0) return {4800.0f, 3600.0f};
+    return {1920.0f * kTwipsPerPixel, 1080.0f * kTwipsPerPixel};
+}
+
+// A sited, resized control holding a full history of `history` lines of 80 characters.
+struct Log {
+    Log(int64_t viewIndex, int32_t history) : view(ViewOf(viewIndex)), host([&] {
+          headless::HeadlessOptions o;
+          o.scaleWidth = view.widthTwips;
+          o.scaleHeight = view.heightTwips;
+          return o;
+      }()) {
+        box = std::make_unique<AmbrelBox>(host);
+        host.DeliverResize(view.widthTwips, view.heightTwips);
+        int32_t n = history;
+        box->SetNumLines(n);
+        for (int32_t i = 0; i < history; ++i) box->AddLine(LogLine(static_cast<uint32_t>(i)));
+        next = static_cast<uint32_t>(history);
+    }
+
+    clsLines& Lines() { return AmbrelBoxInspector::Lines(*box); }
+    // Shows the line `back` lines older than the newest at the bottom edge.
+    void ScrollBack(int32_t back) {
+        host.UserScrollTo(static_cast<int16_t>(Lines().Count() - back));
+    }
+
+    View view;
+    headless::HeadlessHost host;
+    std::unique_ptr<AmbrelBox> box;
+    uint32_t next = 0;
+};
+
+// Filling 32,767 lines takes a while: each filled log is built once per process and
+// reused by every run of the benchmarks that ask for it (AddLine keeps it full).
+Log& SharedLog(int64_t viewIndex, int32_t history) {
+    static std::map<std::pair<int64_t, int32_t>, std::unique_ptr<Log>> logs;
+    auto& slot = logs[{viewIndex, history}];
+    if (!slot) slot = std::make_unique<Log>(viewIndex, history);
+    return *slot;
+}
+
+// Lines are made before the timed loop so the loop measures AddLine alone.
+std::vector<std::u16string> Lines(uint32_t from, size_t count, size_t length = 80) {
+    std::vector<std::u16string> lines;
+    lines.reserve(count);
+    for (size_t i = 0; i < count; ++i) lines.push_back(LogLine(from + static_cast<uint32_t>(i), length));
+    return lines;
+}
+
+void ReportLines(benchmark::State& state, int64_t chars) {
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * chars);  // one byte per ANSI character
+}
+
+// AddLine with the history full: insert, trim the oldest, move the scroll bar, redraw.
+// Scrolled back, the view stays on the lines that were showing (10,000 lines back).
+void BM_AddLine(benchmark::State& state) {
+    const int64_t viewIndex = state.range(0);
+    const auto history = static_cast<int32_t>(state.range(1));
+    const auto back = static_cast<int32_t>(state.range(2));
+    Log& log = SharedLog(viewIndex, history);
+    const std::vector<std::u16string> lines = Lines(log.next, 4096);
+    log.ScrollBack(back);
+    size_t i = 0;
+    for (auto _ : state) {
+        log.box->AddLine(lines[i]);
+        if (++i == lines.size()) {
+            // Each push while scrolled back keeps the same lines in view, so the view
+            // drifts one line further back per push: put it back where it was.
+            state.PauseTiming();
+            i = 0;
+            log.ScrollBack(back);
+            state.ResumeTiming();
+        }
+    }
+    log.next += static_cast<uint32_t>(lines.size());
+    log.ScrollBack(0);
+    if (!log.host.Errors().empty()) state.SkipWithError("the control reported an error");
+    ReportLines(state, 80);
+}
+BENCHMARK(BM_AddLine)
+    ->ArgNames({"view", "history", "back"})
+    ->Args({0, 20, 0})
+    ->Args({0, 1000, 0})
+    ->Args({0, 32767, 0})
+    ->Args({0, 32767, 10000})
+    ->Args({1, 20, 0})
+    ->Args({1, 1000, 0})
+    ->Args({1, 32767, 0})
+    ->Args({1, 32767, 10000})
+    ->Unit(benchmark::kMicrosecond);
+
+// WrapLine of one record: the pure rule plus storing the row starts.
+void BM_WrapLine(benchmark::State& state) {
+    const auto length = static_cast<size_t>(state.range(0));
+    Log& log = SharedLog(0, 20);
+    clsLine line;
+    line.SetText(LogLine(1, length));
+    for (auto _ : state) {
+        AmbrelBoxInspector::WrapLine(*log.box, line);
+        benchmark::DoNotOptimize(line.NumLines());
+    }
+    state.counters["rows"] = line.NumLines();
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(length));
+}
+BENCHMARK(BM_WrapLine)->ArgName("chars")->Arg(80)->Arg(2000);
+
+// A resize with a full history: every line goes stale, but only the lines the walk
+// reaches are wrapped again, so the cost follows the visible rows (view), not the
+// history. The width alternates by one pixel so every resize really re-wraps.
+void BM_Resize(benchmark::State& state) {
+    const int64_t viewIndex = state.range(0);
+    const auto history = static_cast<int32_t>(state.range(1));
+    Log& log = SharedLog(viewIndex, history);
+    const View v = log.view;
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        log.host.DeliverResize(v.widthTwips + (wide ? kTwipsPerPixel : 0.0f), v.heightTwips);
+    }
+    log.host.DeliverResize(v.widthTwips, v.heightTwips);
+    if (!log.host.Errors().empty()) state.SkipWithError("the control reported an error");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Resize)
+    ->ArgNames({"view", "history"})
+    ->Args({0, 1000})
+    ->Args({0, 32767})
+    ->Args({1, 1000})
+    ->Args({1, 32767})
+    ->Unit(benchmark::kMicrosecond);
+
+// A drag over 50 rows in the 1920 x 1080 view: the row snapshot holds the shown rows,
+// the anchor sits at the top row and the pointer moves along the bottom row.
+struct Drag {
+    Drag() : log(SharedLog(1, 1000)) {
+        auto& rows = AmbrelBoxInspector::Rows(*log.box);
+        rows = std::make_unique<host::Collection<std::u16string>>();
+        AmbrelBoxInspector::Walk(*log.box, [&](clsLine& line, double) {
+            // Bottom row first, as the snapshot lists them.
+            std::u16string broken = line.BrokenLine();
+            std::vector<std::u16string> parts;
+            size_t from = 0;
+            for (size_t at; (at = broken.find(u"\r\n", from)) != std::u16string::npos; from = at + 2)
+                parts.push_back(broken.substr(from, at - from));
+            parts.push_back(broken.substr(from));
+            for (auto it = parts.rbegin(); it != parts.rend(); ++it) rows->Add(*it);
+        });
+        rowCount = rows->Count();
+        lineHeight = AmbrelBoxInspector::LineHeight(*log.box);
+    }
+    ~Drag() { AmbrelBoxInspector::Rows(*log.box).reset(); }
+    Log& log;
+    int32_t rowCount = 0;
+    int32_t lineHeight = 0;
+};
+
+void BM_HitTest(benchmark::State& state) {
+    Drag drag;
+    if (drag.rowCount < 50) {
+        state.SkipWithError("fewer than 50 rows shown");
+        return;
+    }
+    const float height = drag.log.view.heightTwips;
+    int32_t k = 0;
+    for (auto _ : state) {
+        // Rows 1..50, columns spread over the row.
+        float x = static_cast<float>((k * 997) % 6000);
+        float y = height - static_cast<float>(drag.lineHeight) * (static_cast<float>(k % 50) + 0.5f);
+        AmbrelBoxInspector::HitTest(*drag.log.box, x, y);
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(y);
+        ++k;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HitTest);
+
+void BM_DrawSelection(benchmark::State& state) {
+    Drag drag;
+    if (drag.rowCount < 50) {
+        state.SkipWithError("fewer than 50 rows shown");
+        return;
+    }
+    auto& box = *drag.log.box;
+    SelPoints& points = AmbrelBoxInspector::Points(box);
+    host::RegionHandle& selRgn = AmbrelBoxInspector::SelRgn(box);
+    host::Gdi& gdi = drag.log.host.GetGdi();
+    try {
+        selRgn = gdi.CreateRectRgn(0, 0, 0, 0);
+    } catch (const host::RuntimeError&) {
+        state.SkipWithError("the headless run time has no regions yet");
+        return;
+    }
+    points = {1, 50, 1, 1};
+    int32_t k = 0;
+    for (auto _ : state) {
+        // The pointer moves one character along the bottom row and back.
+        points.nCurCol = 1 + (k++ % 20);
+        AmbrelBoxInspector::DrawSelection(box);
+    }
+    gdi.DeleteObject(selRgn);
+    selRgn = 0;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DrawSelection);
+
+}  // namespace
+}  // namespace ambrel::bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,95 @@
+// The floor: the least work any design that shows every line can do. Per line, each
+// visible row is drawn once into a client-sized bitmap (ExtTextOutW with an opaque
+// background, so no separate clear) and the bitmap goes to the window in one BitBlt.
+// Rows are cut at a fixed number of characters (the font's average width into the width
+// left of a scroll bar): no measuring, no word breaking, no scroll bar.
+#include <algorithm>
+#include <deque>
+
+#include "LogViews.h"
+
+namespace ambrel::bench {
+namespace {
+
+class FloorLog final : public LogView {
+public:
+    FloorLog(const ViewSpec& view, int limit) : LogView(view, limit) {
+        window_ = GetDC(frame_);
+        memory_ = CreateCompatibleDC(window_);
+        bitmap_ = CreateCompatibleBitmap(window_, view.widthPx, view.heightPx);
+        oldBitmap_ = SelectObject(memory_, bitmap_);
+        oldFont_ = SelectObject(memory_, BenchFont());
+        TEXTMETRICW tm{};
+        GetTextMetricsW(memory_, &tm);
+        rowHeight_ = tm.tmHeight;
+        const int textWidth = view.widthPx - GetSystemMetrics(SM_CXVSCROLL);
+        charsPerRow_ = std::max<size_t>(1, static_cast<size_t>(textWidth / std::max<LONG>(1, tm.tmAveCharWidth)));
+        visibleRows_ = static_cast<size_t>((view.heightPx + rowHeight_ - 1) / rowHeight_);
+        SetBkColor(memory_, GetSysColor(COLOR_BTNFACE));
+        SetTextColor(memory_, GetSysColor(COLOR_BTNTEXT));
+    }
+    ~FloorLog() override {
+        SelectObject(memory_, oldFont_);
+        SelectObject(memory_, oldBitmap_);
+        DeleteObject(bitmap_);
+        DeleteDC(memory_);
+        ReleaseDC(frame_, window_);
+    }
+
+    std::wstring Name() const override { return L"floor"; }
+
+    void Prefill(const std::vector<std::u16string>& lines) override {
+        for (const auto& line : lines) Take(line);
+        Draw();
+    }
+
+    void Add(const std::u16string& line) override {
+        Take(line);
+        Draw();
+    }
+
+private:
+    // Keeps the newest lines that can be visible (a line has at least one row).
+    void Take(const std::u16string& line) {
+        lines_.push_back(line);
+        if (lines_.size() > visibleRows_) lines_.pop_front();
+    }
+
+    void Draw() {
+        int bottom = view_.heightPx;
+        for (auto line = lines_.rbegin(); line != lines_.rend() && bottom > 0; ++line) {
+            const size_t rows = std::max<size_t>(1, (line->size() + charsPerRow_ - 1) / charsPerRow_);
+            for (size_t r = rows; r-- > 0 && bottom > 0; bottom -= rowHeight_) {
+                const size_t from = r * charsPerRow_;
+                const size_t count = std::min(charsPerRow_, line->size() - std::min(from, line->size()));
+                const RECT rc{0, bottom - rowHeight_, view_.widthPx, bottom};
+                ExtTextOutW(memory_, 0, rc.top, ETO_OPAQUE, &rc,
+                            reinterpret_cast<const wchar_t*>(line->data()) + from,
+                            static_cast<UINT>(count), nullptr);
+            }
+        }
+        if (bottom > 0) {  // fewer rows than the view holds (only before it fills)
+            const RECT rc{0, 0, view_.widthPx, bottom};
+            ExtTextOutW(memory_, 0, 0, ETO_OPAQUE, &rc, L"", 0, nullptr);
+        }
+        BitBlt(window_, 0, 0, view_.widthPx, view_.heightPx, memory_, 0, 0, SRCCOPY);
+    }
+
+    HDC window_ = nullptr;
+    HDC memory_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ oldBitmap_ = nullptr;
+    HGDIOBJ oldFont_ = nullptr;
+    int rowHeight_ = 1;
+    size_t charsPerRow_ = 1;
+    size_t visibleRows_ = 1;
+    std::deque<std::u16string> lines_;  // oldest first, at most visibleRows_
+};
+
+}  // namespace
+
+std::unique_ptr<LogView> MakeFloor(const ViewSpec& view, int limit) {
+    return std::make_unique<FloorLog>(view, limit);
+}
+
+}  // namespace ambrel::bench

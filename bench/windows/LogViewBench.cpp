@@ -1,0 +1,269 @@
+// Log views side by side under Wine: lines of 80 characters into the control, the EDIT
+// and RichEdit logs and the floor, each a visible window, all in one process.
+//
+// For every view size and history limit, every log is created and filled to its limit
+// once; then, for several rounds, each log in turn (the order rotates from round to
+// round) is shown and takes a timed batch of lines. A log's figure is the median of its
+// rounds. Costs are reported as multiples of the floor's time per line and of the
+// control's.
+//
+//   ambrel_bench_logviews.exe [--rounds N] [--seconds S] [--csv FILE] [--memory FILE]
+//
+// --csv gets one row per view, limit and log; --memory one row per log with the
+// process's private bytes and working set before it was made and after it was filled
+// to 32,767 lines.
+#include <windows.h>
+#include <ole2.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "LogViews.h"
+#include "../native/LogText.h"
+
+namespace ambrel::bench {
+namespace {
+
+constexpr size_t kLineChars = 80;
+
+struct Options {
+    int rounds = 5;
+    double seconds = 0.25;  // per batch; a batch also stops at kMaxBatch lines
+    std::string csv;
+    std::string memory;
+};
+constexpr int kMaxBatch = 4000;
+constexpr int kMinBatch = 3;
+
+double Now() {
+    static const double frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart);
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / frequency;
+}
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+struct Memory {
+    double privateBytes, workingSet;
+};
+Memory MemoryNow() {
+    PROCESS_MEMORY_COUNTERS_EX pmc{};
+    pmc.cb = sizeof(pmc);
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc),
+                         sizeof(pmc));
+    return {static_cast<double>(pmc.PrivateUsage), static_cast<double>(pmc.WorkingSetSize)};
+}
+
+std::string Narrow(const std::wstring& s) {
+    std::string out;
+    for (wchar_t c : s) out += static_cast<char>(c < 128 ? c : '?');
+    return out;
+}
+
+// Lines oldest first; `from` numbers them so every line differs.
+std::vector<std::u16string> MakeLines(uint32_t from, size_t count) {
+    std::vector<std::u16string> lines;
+    lines.reserve(count);
+    for (size_t i = 0; i < count; ++i) lines.push_back(LogLine(from + static_cast<uint32_t>(i), kLineChars));
+    return lines;
+}
+
+struct Entry {
+    std::unique_ptr<LogView> log;
+    int back = 0;
+    std::vector<double> linesPerSecond;  // one per round
+    size_t next = 0;                     // next line of the feed
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void Show(LogView& log, const std::vector<Entry>& all) {
+    for (const Entry& e : all)
+        if (e.log.get() != &log) ShowWindow(e.log->Frame(), SW_HIDE);
+    SetWindowPos(log.Frame(), HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    UpdateWindow(log.Frame());
+    Pump();
+}
+
+double Batch(Entry& e, const std::vector<std::u16string>& feed, double seconds) {
+    const double start = Now();
+    double now = start;
+    int n = 0;
+    while (n < kMinBatch || (n < kMaxBatch && now - start < seconds)) {
+        e.log->Add(feed[e.next]);
+        e.next = (e.next + 1) % feed.size();
+        ++n;
+        if ((n & 7) == 0 || n < kMinBatch) now = Now();
+    }
+    GdiFlush();
+    now = Now();
+    return n / (now - start);
+}
+
+struct Result {
+    std::wstring view;
+    int limit;
+    std::wstring log;
+    double linesPerSecond;
+    std::wstring check;
+};
+
+void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Result>& results,
+               std::vector<std::string>& memoryRows) {
+    const std::vector<std::u16string> history = MakeLines(0, static_cast<size_t>(limit));
+    const std::vector<std::u16string> feed = MakeLines(1u << 20, 4096);
+    const int back = std::min(10000, limit / 2);
+
+    using Maker = std::function<std::unique_ptr<LogView>()>;
+    const std::vector<std::pair<int, Maker>> makers = {
+        {0, [&] { return MakeFloor(view, limit); }},
+        {0, [&] { return MakeAmbrelLog(view, limit, 0); }},
+        {back, [&] { return MakeAmbrelLog(view, limit, back); }},
+        {0, [&] { return MakeEditLog(view, limit); }},
+        {0, [&] { return MakeRichEditLog(view, limit); }},
+    };
+    std::vector<Entry> entries;
+    for (const auto& [entryBack, make] : makers) {
+        const Memory before = MemoryNow();
+        Entry e;
+        e.log = make();
+        if (!e.log) continue;
+        e.back = entryBack;
+        const double start = Now();
+        e.log->Prefill(history);
+        Pump();
+        const Memory after = MemoryNow();
+        std::fprintf(stderr, "  %-22s filled to %d lines in %.2f s\n", Narrow(e.log->Name()).c_str(),
+                     limit, Now() - start);
+        if (limit == 32767 && view.widthPx < 1000 && entryBack == 0) {
+            char row[256];
+            std::snprintf(row, sizeof row, "%s,%d,%.0f,%.0f,%.0f,%.0f,%.1f,%.1f",
+                          Narrow(e.log->Name()).c_str(), limit, before.privateBytes,
+                          after.privateBytes, before.workingSet, after.workingSet,
+                          (after.privateBytes - before.privateBytes) / limit,
+                          (after.workingSet - before.workingSet) / limit);
+            memoryRows.push_back(row);
+        }
+        entries.push_back(std::move(e));
+    }
+
+    for (int round = 0; round < o.rounds; ++round) {
+        for (size_t k = 0; k < entries.size(); ++k) {
+            Entry& e = entries[(k + static_cast<size_t>(round)) % entries.size()];
+            Show(*e.log, entries);
+            e.log->ScrollBack(e.back);
+            Pump();
+            e.linesPerSecond.push_back(Batch(e, feed, o.seconds));
+            Pump();
+        }
+    }
+    for (Entry& e : entries) {
+        results.push_back({view.name, limit, e.log->Name(), Median(e.linesPerSecond), e.log->Check()});
+        ShowWindow(e.log->Frame(), SW_HIDE);
+    }
+}
+
+double Find(const std::vector<Result>& results, const Result& like, const std::wstring& log) {
+    for (const Result& r : results)
+        if (r.view == like.view && r.limit == like.limit && r.log == log) return r.linesPerSecond;
+    return 0;
+}
+
+Options Parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--rounds")) o.rounds = std::max(1, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--seconds")) o.seconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--csv")) o.csv = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--memory")) o.memory = argv[i + 1];
+    }
+    return o;
+}
+
+int Main(int argc, char** argv) {
+    const Options o = Parse(argc, argv);
+    OleInitialize(nullptr);
+    HDC screen = GetDC(nullptr);
+    const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+    const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    std::vector<ViewSpec> views = {
+        {L"4800x3600tw", MulDiv(4800, dpiX, 1440), MulDiv(3600, dpiY, 1440)},
+        {L"1920x1080px", 1920, 1080},
+    };
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    std::fprintf(stderr, "screen %dx%d at %dx%d dpi\n", screenW, screenH, dpiX, dpiY);
+
+    std::vector<Result> results;
+    std::vector<std::string> memoryRows;
+    for (const ViewSpec& view : views) {
+        if (view.widthPx > screenW || view.heightPx > screenH) {
+            std::fprintf(stderr, "skipping %s: the screen is smaller\n", Narrow(view.name).c_str());
+            continue;
+        }
+        for (int limit : {20, 1000, 32767}) {
+            std::fprintf(stderr, "%s, %d lines:\n", Narrow(view.name).c_str(), limit);
+            RunConfig(view, limit, o, results, memoryRows);
+        }
+    }
+
+    FILE* csv = o.csv.empty() ? nullptr : std::fopen(o.csv.c_str(), "w");
+    if (csv) std::fprintf(csv, "view,limit,log,lines_per_s,mb_per_s,vs_floor,vs_ambrel,rounds,check\n");
+    std::printf("%-12s %6s  %-22s %12s %8s %9s %10s\n", "view", "limit", "log", "lines/s", "MB/s",
+                "x floor", "x AmbrelBox");
+    int failures = 0;
+    for (const Result& r : results) {
+        const double floor = Find(results, r, L"floor");
+        const double ambrel = Find(results, r, L"AmbrelBox");
+        // Cost multiples: this log's time per line over the floor's and the control's.
+        const double vsFloor = floor / r.linesPerSecond;
+        const double vsAmbrel = ambrel > 0 ? ambrel / r.linesPerSecond : 0;
+        const double mb = r.linesPerSecond * kLineChars / 1e6;
+        std::printf("%-12s %6d  %-22s %12.0f %8.2f %9.2f %10.2f%s%s\n", Narrow(r.view).c_str(), r.limit,
+                    Narrow(r.log).c_str(), r.linesPerSecond, mb, vsFloor, vsAmbrel,
+                    r.check.empty() ? "" : "  ! ", Narrow(r.check).c_str());
+        if (csv)
+            std::fprintf(csv, "%s,%d,%s,%.1f,%.3f,%.3f,%.3f,%d,%s\n", Narrow(r.view).c_str(), r.limit,
+                         Narrow(r.log).c_str(), r.linesPerSecond, mb, vsFloor, vsAmbrel, o.rounds,
+                         r.check.empty() ? "ok" : Narrow(r.check).c_str());
+        if (!r.check.empty()) ++failures;
+    }
+    if (csv) std::fclose(csv);
+    if (!o.memory.empty()) {
+        if (FILE* m = std::fopen(o.memory.c_str(), "w")) {
+            std::fprintf(m, "log,lines,private_before,private_after,working_set_before,"
+                            "working_set_after,private_per_line,working_set_per_line\n");
+            for (const auto& row : memoryRows) std::fprintf(m, "%s\n", row.c_str());
+            std::fclose(m);
+        }
+    }
+    // A log that does not hold what it should makes its figures meaningless.
+    return failures ? 1 : 0;
+}
+
+}  // namespace
+}  // namespace ambrel::bench
+
+int main(int argc, char** argv) { return ambrel::bench::Main(argc, argv); }

@@ -1,0 +1,57 @@
+// The log views measured side by side under Wine: each is a visible window that keeps
+// the newest `limit` lines and shows every line as it is added, the way a program would
+// use it as its log.
+#pragma once
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ambrel::bench {
+
+struct ViewSpec {
+    std::wstring name;  // for the table
+    int widthPx = 0;
+    int heightPx = 0;
+};
+
+class LogView {
+public:
+    virtual ~LogView();
+    LogView(const LogView&) = delete;
+    LogView& operator=(const LogView&) = delete;
+
+    virtual std::wstring Name() const = 0;
+    // Puts `lines` (oldest first, as many as the limit) in the history in one go, with
+    // the newest line showing. Not measured: it only sets up a full history.
+    virtual void Prefill(const std::vector<std::u16string>& lines) = 0;
+    // The measured operation: one line in at the end, the oldest out once the history is
+    // full, the new line visible on the window before it returns.
+    virtual void Add(const std::u16string& line) = 0;
+    // Puts the view `back` lines behind the newest one (0: follow the newest line).
+    // Views that always follow the newest line ignore it.
+    virtual void ScrollBack(int back) { (void)back; }
+    // A check that the view really holds the log: empty when it does, else what is off.
+    virtual std::wstring Check() { return {}; }
+
+    // The top-level window the view lives in; client area = the view's size.
+    HWND Frame() const { return frame_; }
+
+protected:
+    LogView(const ViewSpec& view, int limit);
+    const ViewSpec view_;
+    const int limit_;
+    HWND frame_ = nullptr;
+};
+
+// The same font for every view that takes one: the control's default standard font.
+HFONT BenchFont();
+
+std::unique_ptr<LogView> MakeFloor(const ViewSpec& view, int limit);
+std::unique_ptr<LogView> MakeEditLog(const ViewSpec& view, int limit);
+std::unique_ptr<LogView> MakeRichEditLog(const ViewSpec& view, int limit);
+// nullptr when this build has no Windows run time for the control.
+std::unique_ptr<LogView> MakeAmbrelLog(const ViewSpec& view, int limit, int back);
+
+}  // namespace ambrel::bench
