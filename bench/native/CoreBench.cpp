@@ -14,7 +14,6 @@
 #include "LogText.h"
 #include "control/AmbrelBox.h"
 #include "control/AmbrelBoxInspector.h"
-#include "host/Errors.h"
 #include "host/headless/HeadlessHost.h"
 #include "store/clsLines.h"
 
@@ -44,7 +43,13 @@ struct Log {
         host.DeliverResize(view.widthTwips, view.heightTwips);
         int32_t n = history;
         box->SetNumLines(n);
-        for (int32_t i = 0; i < history; ++i) box->AddLine(LogLine(static_cast<uint32_t>(i)));
+        // Straight into the store, then one push with no line to bring the scroll bar in
+        // step and draw: the same state as lines added one by one, except that lines
+        // never shown are not wrapped yet (the walk wraps them when it reaches them).
+        // Adding 32,767 lines one by one to the large view would take a minute.
+        clsLines& store = Lines();
+        for (int32_t i = 0; i < history; ++i) store.Add(LogLine(static_cast<uint32_t>(i)));
+        AmbrelBoxInspector::PushLine(*box, std::u16string(), false);
         next = static_cast<uint32_t>(history);
     }
 
@@ -149,6 +154,11 @@ void BM_Resize(benchmark::State& state) {
         log.host.DeliverResize(v.widthTwips + (wide ? kTwipsPerPixel : 0.0f), v.heightTwips);
     }
     log.host.DeliverResize(v.widthTwips, v.heightTwips);
+    // The lines the last resize wrapped again: those the walk reached.
+    int64_t rewrapped = 0;
+    const int32_t gen = AmbrelBoxInspector::CalcGen(*log.box);
+    for (clsLine& line : log.Lines()) rewrapped += line.LastCalc() == gen;
+    state.counters["rewrapped"] = static_cast<double>(rewrapped);
     if (!log.host.Errors().empty()) state.SkipWithError("the control reported an error");
     state.SetItemsProcessed(state.iterations());
 }
@@ -160,43 +170,38 @@ BENCHMARK(BM_Resize)
     ->Args({1, 32767})
     ->Unit(benchmark::kMicrosecond);
 
-// A drag over 50 rows in the 1920 x 1080 view: the row snapshot holds the shown rows,
-// the anchor sits at the top row and the pointer moves along the bottom row.
+// A drag over 50 rows in the 1920 x 1080 view: a real press on row 50 takes the row
+// snapshot and starts the highlight; the pointer then moves along the bottom row.
 struct Drag {
     Drag() : log(SharedLog(1, 1000)) {
-        auto& rows = AmbrelBoxInspector::Rows(*log.box);
-        rows = std::make_unique<host::Collection<std::u16string>>();
-        AmbrelBoxInspector::Walk(*log.box, [&](clsLine& line, double) {
-            // Bottom row first, as the snapshot lists them.
-            std::u16string broken = line.BrokenLine();
-            std::vector<std::u16string> parts;
-            size_t from = 0;
-            for (size_t at; (at = broken.find(u"\r\n", from)) != std::u16string::npos; from = at + 2)
-                parts.push_back(broken.substr(from, at - from));
-            parts.push_back(broken.substr(from));
-            for (auto it = parts.rbegin(); it != parts.rend(); ++it) rows->Add(*it);
-        });
-        rowCount = rows->Count();
         lineHeight = AmbrelBoxInspector::LineHeight(*log.box);
+        log.host.DeliverMouseDown(1, 0, 10.0f, RowY(50));
+        const auto& rows = AmbrelBoxInspector::Rows(*log.box);
+        rowCount = rows ? rows->Count() : 0;
     }
-    ~Drag() { AmbrelBoxInspector::Rows(*log.box).reset(); }
+    ~Drag() { log.host.DeliverMouseUp(1, 0, 10.0f, RowY(1)); }
+    // The middle of row r (rows count upward from 1 at the bottom edge), in twips.
+    float RowY(int32_t r) const {
+        return log.view.heightTwips - static_cast<float>(lineHeight) * (static_cast<float>(r) - 0.5f);
+    }
+    bool Ready(benchmark::State& state) const {
+        if (rowCount >= 50 && log.host.Errors().empty()) return true;
+        state.SkipWithError("the press did not start a drag over 50 rows");
+        return false;
+    }
     Log& log;
-    int32_t rowCount = 0;
     int32_t lineHeight = 0;
+    int32_t rowCount = 0;
 };
 
+// Mapping a pointer position to (column, row) on the snapshot.
 void BM_HitTest(benchmark::State& state) {
     Drag drag;
-    if (drag.rowCount < 50) {
-        state.SkipWithError("fewer than 50 rows shown");
-        return;
-    }
-    const float height = drag.log.view.heightTwips;
+    if (!drag.Ready(state)) return;
     int32_t k = 0;
     for (auto _ : state) {
-        // Rows 1..50, columns spread over the row.
         float x = static_cast<float>((k * 997) % 6000);
-        float y = height - static_cast<float>(drag.lineHeight) * (static_cast<float>(k % 50) + 0.5f);
+        float y = drag.RowY(1 + k % 50);
         AmbrelBoxInspector::HitTest(*drag.log.box, x, y);
         benchmark::DoNotOptimize(x);
         benchmark::DoNotOptimize(y);
@@ -206,34 +211,34 @@ void BM_HitTest(benchmark::State& state) {
 }
 BENCHMARK(BM_HitTest);
 
+// The highlight of a 50-row range rebuilt and the difference inverted.
 void BM_DrawSelection(benchmark::State& state) {
     Drag drag;
-    if (drag.rowCount < 50) {
-        state.SkipWithError("fewer than 50 rows shown");
-        return;
-    }
-    auto& box = *drag.log.box;
-    SelPoints& points = AmbrelBoxInspector::Points(box);
-    host::RegionHandle& selRgn = AmbrelBoxInspector::SelRgn(box);
-    host::Gdi& gdi = drag.log.host.GetGdi();
-    try {
-        selRgn = gdi.CreateRectRgn(0, 0, 0, 0);
-    } catch (const host::RuntimeError&) {
-        state.SkipWithError("the headless run time has no regions yet");
-        return;
-    }
-    points = {1, 50, 1, 1};
+    if (!drag.Ready(state)) return;
+    SelPoints& points = AmbrelBoxInspector::Points(*drag.log.box);
+    points.nCurRow = 1;
     int32_t k = 0;
     for (auto _ : state) {
-        // The pointer moves one character along the bottom row and back.
-        points.nCurCol = 1 + (k++ % 20);
-        AmbrelBoxInspector::DrawSelection(box);
+        points.nCurCol = 1 + (k++ % 20);  // one character along the bottom row and back
+        AmbrelBoxInspector::DrawSelection(*drag.log.box);
     }
-    gdi.DeleteObject(selRgn);
-    selRgn = 0;
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DrawSelection);
+
+// One mouse move of the drag as the run time delivers it: hit test plus highlight.
+void BM_DragMove(benchmark::State& state) {
+    Drag drag;
+    if (!drag.Ready(state)) return;
+    int32_t k = 0;
+    for (auto _ : state) {
+        const float x = 10.0f + static_cast<float>(k++ % 20) * 90.0f;
+        drag.log.host.DeliverMouseMove(1, 0, x, drag.RowY(1));
+    }
+    if (!drag.log.host.Errors().empty()) state.SkipWithError("the control reported an error");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DragMove);
 
 }  // namespace
 }  // namespace ambrel::bench
