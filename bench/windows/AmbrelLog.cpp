@@ -16,7 +16,7 @@ struct Callbacks final : win32::HostCallbacks {
     void PropertyChanged(const std::u16string&) override {}
     void StringSelected(std::u16string&) override {}
     int16_t AmbientUserMode() override { return -1; }
-    void ReportError(const host::RuntimeError& e) override { errors.push_back(e.Number()); }
+    void ReportError(const host::RuntimeError& e) override { errors.push_back(static_cast<int32_t>(e.Number())); }
     std::vector<int32_t> errors;
 };
 
