@@ -3,8 +3,9 @@
 
 WINE_RUN=$ROOT/tools/wine-run.sh
 
-build_windows() {  # build_windows win32|win64
+build_windows() {  # build_windows win32|win64 [cmake --build args...]
   local arch=$1 triple
+  shift
   case $arch in
     win32) triple=i686-w64-mingw32 ;;
     win64) triple=x86_64-w64-mingw32 ;;
@@ -13,7 +14,7 @@ build_windows() {  # build_windows win32|win64
   cmake -S "$ROOT" -B "$BUILD/$arch" "${flags[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-$triple.cmake" \
     -DAMBREL_WINEPREFIX="$BUILD/wine" >/dev/null
-  cmake --build "$BUILD/$arch" -j"$JOBS"
+  cmake --build "$BUILD/$arch" -j"$JOBS" "$@"
 }
 
 # Stops the prefix's wineserver and private display when the caller's shell exits.
@@ -34,7 +35,7 @@ test_windows() {
 # or a built-in sample. With no display it runs on a private one and saves a PNG.
 demo_windows() {
   trap windows_cleanup EXIT
-  build_windows win64
+  build_windows win64 --target ambrel_demo
   local demo=$BUILD/win64/ambrel_demo.exe args=()
   [ -f "$demo" ] || { echo "the Windows demo is not built yet" >&2; return 2; }
   if [ $# -ge 1 ]; then args+=("Z:$(realpath "$1" | tr / '\\')"); fi

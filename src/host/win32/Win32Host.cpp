@@ -199,10 +199,13 @@ void Win32Host::ReportCaught() noexcept {
             callbacks_.ReportError(host::RuntimeError(host::ErrorNumber::OutOfMemory, "Out of memory"));
         } catch (const std::exception& e) {
             callbacks_.ReportError(host::RuntimeError(host::ErrorNumber::InvalidProcedureCall, e.what()));
+        } catch (...) {
+            callbacks_.ReportError(
+                host::RuntimeError(host::ErrorNumber::InvalidProcedureCall, "An event handler failed"));
         }
     } catch (...) {
-        // The sink itself failed, or the exception was of no known kind: nothing more can
-        // be said about it without unwinding into the window system.
+        // The sink itself failed: nothing more can be done without unwinding into the
+        // window system.
     }
 }
 
