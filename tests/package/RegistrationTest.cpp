@@ -103,6 +103,9 @@ std::wstring Regsvr32(const wchar_t* options) {
 
 TEST(Registration, Regsvr32WritesTheClassInterfacesAndLibraryAndRemovesThemAll) {
     ComApartment com;
+    // The demo registers the module in the same prefix and leaves it so: start from
+    // this bitness unregistered.
+    RunProcess(Regsvr32(L"/s /u"));
     const std::wstring before = Snapshot();
     ASSERT_EQ(RunProcess(Regsvr32(L"/s")), 0u);
 
