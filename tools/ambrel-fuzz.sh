@@ -1,7 +1,8 @@
 # Fuzzing and the soak, sourced by ./ambrel.
 #   ./ambrel fuzz [seconds]   every fuzz target for that long (default 60 s each), then
 #                             the soak
-#   ./ambrel soak [lines]     the soak alone (default one million lines)
+#   ./ambrel soak [lines] [seed]  the soak alone (default one million lines), headless
+#                             under ASan, then on the Windows run time under Wine
 #   ./ambrel test             runs each fuzz target for AMBREL_FUZZ_TEST_SECONDS (5 s)
 # Fuzz targets need clang: they are built in build/fuzz, configured with clang. What a
 # run finds new goes to build/fuzz/corpus/<target>/; the seeds in fuzz/corpus/<target>/
@@ -43,13 +44,22 @@ test_fuzz() {
   run_fuzz_targets "${AMBREL_FUZZ_TEST_SECONDS:-5}"
 }
 
+# The soak under ASan and UBSan, optimised (a million lines take minutes), in its own
+# build tree build/soak.
 cmd_soak() {
   ensure_packages "${NATIVE_PKGS[@]}"
   local san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-  build_native "$BUILD/asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$san" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DAMBREL_SANITIZED=ON
+  mapfile -t flags < <(cmake_flags)
+  cmake -S "$ROOT" -B "$BUILD/soak" "${flags[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DAMBREL_SANITIZED=ON >/dev/null
+  cmake --build "$BUILD/soak" -j"$JOBS" --target ambrel_soak
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$BUILD/asan/fuzz/ambrel_soak" "${1:-1000000}"
+    "$BUILD/soak/fuzz/ambrel_soak" "${1:-1000000}" "${2:-1}"
+  if declare -F soak_windows >/dev/null; then
+    ensure_packages "${WINDOWS_PKGS[@]}"
+    soak_windows "${1:-1000000}" "${2:-1}"
+  fi
 }
 
 cmd_fuzz() {

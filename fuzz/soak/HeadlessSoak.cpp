@@ -1,0 +1,104 @@
+// The soak on the headless run time: ambrel_soak [lines] [seed]. Built with the rest
+// of the native tree; ./ambrel soak runs it from the ASan build, where the live heap
+// is the sanitizer's count of allocated bytes.
+#include <malloc.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "control/AmbrelBoxInspector.h"
+#include "host/headless/HeadlessHost.h"
+#include "soak/SoakLoop.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define AMBREL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define AMBREL_ASAN 1
+#endif
+#endif
+#ifdef AMBREL_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
+namespace ambrel::soak {
+namespace {
+
+int64_t HeapBytes() {
+#ifdef AMBREL_ASAN
+    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<int64_t>(m.uordblks + m.hblkhd);
+#endif
+}
+
+int64_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    int64_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+class HeadlessDriver {
+public:
+    static constexpr float kTwipsPerPixel = 15;
+
+    HeadlessDriver() : host_(Options()) {
+        SetFontMetrics(7, 16);
+        box_ = std::make_unique<AmbrelBox>(host_);
+    }
+
+    AmbrelBox& Box() { return *box_; }
+    clsLines& Lines() { return AmbrelBoxInspector::Lines(*box_); }
+    int32_t PendingCount() { return AmbrelBoxInspector::Pending(*box_).Count(); }
+    void Resize(int w, int h) { host_.DeliverResize(w * kTwipsPerPixel, h * kTwipsPerPixel); }
+    void Press(int x, int y) { host_.DeliverMouseDown(1, 0, x * kTwipsPerPixel, y * kTwipsPerPixel); }
+    void Move(int x, int y) { host_.DeliverMouseMove(1, 0, x * kTwipsPerPixel, y * kTwipsPerPixel); }
+    void Release(int x, int y) { host_.DeliverMouseUp(1, 0, x * kTwipsPerPixel, y * kTwipsPerPixel); }
+    void Scroll(int16_t v) { host_.UserScrollTo(v); }
+    void SetFontMetrics(int charPx, int rowPx) {
+        std::array<float, 256> w;
+        for (size_t i = 0; i < w.size(); ++i) w[i] = static_cast<float>(charPx + static_cast<int>(i % 5));
+        host_.SetFontMetrics(w, static_cast<float>(rowPx));
+    }
+    size_t ErrorCount() { return host_.Errors().size(); }
+    Sample Measure() {
+        Sample s;
+        s.heapBytes = HeapBytes();
+        s.residentBytes = ResidentBytes();
+        s.gdiObjects = host_.Gdi().LiveRegionCount();
+        return s;
+    }
+
+private:
+    static headless::HeadlessOptions Options() {
+        headless::HeadlessOptions o;
+        o.twipsPerPixelX = o.twipsPerPixelY = kTwipsPerPixel;
+        return o;
+    }
+
+    headless::HeadlessHost host_;
+    std::unique_ptr<AmbrelBox> box_;
+};
+
+}  // namespace
+}  // namespace ambrel::soak
+
+int main(int argc, char** argv) {
+    const long long lines = argc > 1 ? std::atoll(argv[1]) : 1000000;
+    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoll(argv[2])) : 1u;
+    ambrel::soak::HeadlessDriver driver;
+    ambrel::soak::SoakLoop<ambrel::soak::HeadlessDriver> loop(driver, seed);
+    const auto result = loop.Run(lines, lines >= 20 ? lines / 20 : 1);
+    if (!result.failure.empty()) {
+        std::printf("soak FAILED: %s\n", result.failure.c_str());
+        return 1;
+    }
+    std::printf("soak: %lld lines, no line lost, memory and object counts flat\n", lines);
+    return 0;
+}
