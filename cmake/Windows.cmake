@@ -47,6 +47,16 @@ if(AMBREL_WINDOWS_TESTS)
   set_tests_properties(ambrel_win32_tests PROPERTIES TIMEOUT 900 RESOURCE_LOCK ambrel_display)
 endif()
 
+# The soak on the Windows run time (./ambrel soak runs it in full; CTest briefly).
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/soak/Win32Soak.cpp)
+  add_executable(ambrel_win32_soak fuzz/soak/Win32Soak.cpp tests/win32/Win32Rig.cpp)
+  target_include_directories(ambrel_win32_soak PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz
+                             ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_link_libraries(ambrel_win32_soak PRIVATE ambrel_win32 GTest::gtest psapi)
+  add_test(NAME ambrel_win32_soak_short COMMAND ambrel_win32_soak 3000)
+  set_tests_properties(ambrel_win32_soak_short PROPERTIES TIMEOUT 600 RESOURCE_LOCK ambrel_display)
+endif()
+
 # The Windows demo program.
 file(GLOB AMBREL_WINDOWS_DEMO CONFIGURE_DEPENDS tools/windows/*.cpp)
 if(AMBREL_WINDOWS_DEMO)

@@ -3,6 +3,7 @@
 #                             the soak
 #   ./ambrel soak [lines] [seed]  the soak alone (default one million lines), headless
 #                             under ASan, then on the Windows run time under Wine
+#                             (AMBREL_SOAK_WINDOWS_LINES lines, default 20,000)
 #   ./ambrel test             runs each fuzz target for AMBREL_FUZZ_TEST_SECONDS (5 s)
 # Fuzz targets need clang: they are built in build/fuzz, configured with clang. What a
 # run finds new goes to build/fuzz/corpus/<target>/; the seeds in fuzz/corpus/<target>/
@@ -56,10 +57,23 @@ cmd_soak() {
   cmake --build "$BUILD/soak" -j"$JOBS" --target ambrel_soak
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$BUILD/soak/fuzz/ambrel_soak" "${1:-1000000}" "${2:-1}"
-  if declare -F soak_windows >/dev/null; then
+  if declare -F build_windows >/dev/null; then
     ensure_packages "${WINDOWS_PKGS[@]}"
-    soak_windows "${1:-1000000}" "${2:-1}"
+    soak_windows "${AMBREL_SOAK_WINDOWS_LINES:-20000}" "${2:-1}"
   fi
+}
+
+# The same soak on the Windows run time under Wine (64-bit build). Real GDI drawing
+# under Wine and Xvfb costs about 15 ms a line, so it runs AMBREL_SOAK_WINDOWS_LINES
+# (20,000 by default, some five minutes) rather than a million.
+soak_windows() {
+  trap windows_cleanup EXIT
+  mapfile -t flags < <(cmake_flags)
+  cmake -S "$ROOT" -B "$BUILD/win64" "${flags[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-x86_64-w64-mingw32.cmake" \
+    -DAMBREL_WINEPREFIX="$BUILD/wine" >/dev/null
+  cmake --build "$BUILD/win64" -j"$JOBS" --target ambrel_win32_soak
+  "$WINE_RUN" --prefix "$BUILD/wine" "$BUILD/win64/ambrel_win32_soak.exe" "$1" "$2"
 }
 
 cmd_fuzz() {

@@ -22,7 +22,9 @@
 #endif
 #endif
 #ifdef AMBREL_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer run time's count of live allocated bytes (its allocator interface; not
+// every compiler installs the header that declares it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace ambrel::soak {

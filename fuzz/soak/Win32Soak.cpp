@@ -1,0 +1,138 @@
+// The soak on the Windows run time, run under Wine: ambrel_win32_soak [lines] [seed].
+// The control sits on a real form window; mouse, scroll and resize go through real
+// window messages. Object counts: Wine does not implement GetGuiResources, so GDI
+// objects are counted in the process's GDI handle table (the one the PEB points to,
+// stock objects included) and USER objects as the windows of this thread.
+#include <windows.h>
+#include <psapi.h>
+#include <winternl.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "control/AmbrelBoxInspector.h"
+#include "soak/SoakLoop.h"
+#include "win32/Win32Rig.h"
+
+namespace ambrel::soak {
+namespace {
+
+// One slot of the GDI handle table as Wine lays it out (64-bit fields on both targets).
+struct GdiHandleEntry {
+    uint64_t object;
+    uint16_t processId, count, unique;
+    uint8_t type, flags;
+    uint64_t userPointer;
+};
+static_assert(sizeof(GdiHandleEntry) == 24);
+
+int64_t GdiObjects() {
+    if (const DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) return n;
+    using QueryFn = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, void*, ULONG, ULONG*);
+    static const auto query = reinterpret_cast<QueryFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    PROCESS_BASIC_INFORMATION info{};
+    if (!query || query(GetCurrentProcess(), ProcessBasicInformation, &info, sizeof info, nullptr) != 0)
+        return -1;
+    const auto* pebBase = reinterpret_cast<const uint8_t*>(info.PebBaseAddress);
+    const auto* table = *reinterpret_cast<const GdiHandleEntry* const*>(
+        pebBase + (sizeof(void*) == 8 ? 0xF8 : 0x94));  // GdiSharedHandleTable
+    if (!table) return -1;
+    int64_t live = 0;
+    for (int i = 0; i < 0x10000; ++i)
+        if (table[i].type != 0) ++live;
+    return live;
+}
+
+BOOL CALLBACK CountWindow(HWND hwnd, LPARAM count) {
+    ++*reinterpret_cast<int64_t*>(count);
+    EnumChildWindows(hwnd, CountWindow, count);
+    return TRUE;
+}
+
+int64_t UserObjects() {
+    if (const DWORD n = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS)) return n;
+    int64_t count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// Bytes in busy blocks of every heap of the process (the C run time's included).
+int64_t HeapBytes() {
+    HANDLE heaps[64];
+    const DWORD n = GetProcessHeaps(64, heaps);
+    int64_t busy = 0;
+    for (DWORD i = 0; i < n && i < 64; ++i) {
+        PROCESS_HEAP_ENTRY e{};
+        HeapLock(heaps[i]);
+        while (HeapWalk(heaps[i], &e))
+            if (e.wFlags & PROCESS_HEAP_ENTRY_BUSY) busy += e.cbData;
+        HeapUnlock(heaps[i]);
+    }
+    return busy;
+}
+
+int64_t ResidentBytes() {
+    PROCESS_MEMORY_COUNTERS pmc{};
+    pmc.cb = sizeof pmc;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc)) return -1;
+    return static_cast<int64_t>(pmc.WorkingSetSize);
+}
+
+class Win32Driver {
+public:
+    Win32Driver() : rig_(200, 150) {}
+
+    AmbrelBox& Box() { return *rig_.box; }
+    clsLines& Lines() { return AmbrelBoxInspector::Lines(*rig_.box); }
+    int32_t PendingCount() { return AmbrelBoxInspector::Pending(*rig_.box).Count(); }
+    void Resize(int w, int h) {
+        rig_.host.SetBounds(RECT{0, 0, w, h});
+        test::Pump();
+    }
+    void Press(int x, int y) { rig_.Mouse(WM_LBUTTONDOWN, x, y, MK_LBUTTON); }
+    void Move(int x, int y) { rig_.Mouse(WM_MOUSEMOVE, x, y, MK_LBUTTON); }
+    void Release(int x, int y) {
+        rig_.Mouse(WM_LBUTTONUP, x, y, 0);
+        test::Pump();
+    }
+    void Scroll(int16_t v) {
+        SendMessageW(rig_.host.Window(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, v > 0 ? v - 1 : 0),
+                     reinterpret_cast<LPARAM>(rig_.host.ScrollBarWindow()));
+    }
+    // A real font: the size follows the row height asked for.
+    void SetFontMetrics(int /*charPx*/, int rowPx) {
+        rig_.box->Font()->PutProperty(host::kFontSize, host::Variant::R8(rowPx * 0.6));
+    }
+    size_t ErrorCount() { return rig_.callbacks.errors.size(); }
+    Sample Measure() {
+        test::Pump();
+        Sample s;
+        s.heapBytes = HeapBytes();
+        s.residentBytes = ResidentBytes();
+        s.gdiObjects = GdiObjects();
+        s.userObjects = UserObjects();
+        return s;
+    }
+
+private:
+    test::Win32Rig rig_;
+};
+
+}  // namespace
+}  // namespace ambrel::soak
+
+int main(int argc, char** argv) {
+    const long long lines = argc > 1 ? std::atoll(argv[1]) : 1000000;
+    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoll(argv[2])) : 1u;
+    ambrel::soak::Win32Driver driver;
+    ambrel::soak::SoakLoop<ambrel::soak::Win32Driver> loop(driver, seed);
+    const auto result = loop.Run(lines, lines >= 20 ? lines / 20 : 1);
+    if (!result.failure.empty()) {
+        std::printf("soak FAILED: %s\n", result.failure.c_str());
+        return 1;
+    }
+    std::printf("soak on the Windows run time: %lld lines, no line lost, memory and object "
+                "counts flat\n", lines);
+    return 0;
+}
