@@ -19,14 +19,22 @@ int Win32ScrollBar::Span() const { return std::abs(int{max_} - int{min_}); }
 int Win32ScrollBar::PositionOf(int value) const { return std::abs(value - int{min_}); }
 
 void Win32ScrollBar::Show() {
+    const int span = Span(), position = PositionOf(value_);
+    if (span == shownSpan_ && position == shownPosition_) return;
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
     si.nMin = 0;
-    si.nMax = Span();
+    si.nMax = span;
     si.nPage = 0;
-    si.nPos = PositionOf(value_);
-    SetScrollInfo(window_, SB_CTL, &si, TRUE);
+    si.nPos = position;
+    // The control is repainted with the next paint messages, not inside the write: a
+    // burst of lines moves it many times, and each synchronous repaint of a scroll bar
+    // costs milliseconds under Wine (the window's picture is flushed to the display).
+    SetScrollInfo(window_, SB_CTL, &si, FALSE);
+    InvalidateRect(window_, nullptr, FALSE);
+    shownSpan_ = span;
+    shownPosition_ = position;
 }
 
 void Win32ScrollBar::MoveValue(int16_t v) {

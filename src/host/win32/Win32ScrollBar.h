@@ -53,6 +53,7 @@ private:
     HWND window_;
     std::function<void()> change_;
     int16_t min_ = 0, max_ = 0, value_ = 0, largeChange_ = 1;
+    int shownSpan_ = -1, shownPosition_ = -1;  // what the control was last given
     RECT bounds_{};
 };
 
