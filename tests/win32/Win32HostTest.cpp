@@ -103,6 +103,30 @@ TEST(Win32Host, PrintStartsARowAtEveryCrLfOneTextHeightLower) {
     EXPECT_GT(picture.CountNot(back, RECT{startX, 0, 320, row}), 0);
     EXPECT_GT(picture.CountNot(back, RECT{0, row, startX, 2 * row}), 0);  // second at x = 0
     EXPECT_EQ(picture.CountNot(back, RECT{0, 2 * row, 320, 240}), 0);
+    // Measured and printed in the surface's own font.
+    buffer.Font().PutProperty(host::kFontSize, host::Variant::I2(24));
+    EXPECT_GT(buffer.TextHeight(u"Z"), 2 * rowTwips);
+}
+
+TEST(Win32Host, DrawIntoCopiesTheCurrentPictureIntoAnotherDeviceContext) {
+    Win32Rig rig;
+    rig.box->AddLine(u"drawn for a container");
+    Pump();
+    const Pixels screen = rig.Screen();
+    HDC screenDc = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screenDc);
+    HBITMAP bitmap = CreateCompatibleBitmap(screenDc, screen.Width(), screen.Height());
+    ReleaseDC(nullptr, screenDc);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    rig.host.DrawInto(mem, RECT{0, 0, screen.Width(), screen.Height()});
+    const Pixels drawn = Pixels::Of(mem, screen.Width(), screen.Height());
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    // The scroll bar is a window of its own, not part of the picture.
+    const int text = screen.Width() - GetSystemMetrics(SM_CXVSCROLL);
+    for (int y = 0; y < screen.Height(); ++y)
+        for (int x = 0; x < text; ++x) ASSERT_EQ(drawn.At(x, y), screen.At(x, y)) << x << ", " << y;
 }
 
 // A control whose handlers fail: the run time's one error sink gets every failure and
