@@ -128,6 +128,7 @@ public:
             error_ = L"cannot register " + ocx;
             return;
         }
+        registered_ = true;
         atl_ = LoadLibraryW(L"atl.dll");
         using Init = BOOL(WINAPI*)();
         using GetControl = HRESULT(WINAPI*)(HWND, IUnknown**);
@@ -162,7 +163,13 @@ public:
     ~ComponentView() override {
         dispatch_.Reset();
         Detach();
-        // The module stays loaded: COM may still hold it until CoUninitialize.
+        // The prefix is left as the demo found it: the tests register the module
+        // themselves. The module stays loaded: COM may hold it until CoUninitialize.
+        using Entry = HRESULT(STDAPICALLTYPE*)();
+        if (registered_)
+            if (auto unregisterServer = reinterpret_cast<Entry>(
+                    reinterpret_cast<void*>(GetProcAddress(ocx_, "DllUnregisterServer"))))
+                unregisterServer();
     }
     const std::wstring& error() const { return error_; }
 
@@ -197,6 +204,7 @@ private:
     }
 
     HMODULE ocx_ = nullptr, atl_ = nullptr;
+    bool registered_ = false;
     HWND window_ = nullptr;
     ComPtr<IDispatch> dispatch_;
     DISPID addLine_ = 0, numLines_ = 0;
