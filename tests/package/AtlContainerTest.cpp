@@ -12,10 +12,6 @@
 namespace ambrel::package::test {
 namespace {
 
-std::wstring Regsvr32(const wchar_t* options) {
-    return std::wstring(L"regsvr32.exe ") + options + L" \"" + ModulePath() + L"\"";
-}
-
 struct AtlContainer : ::testing::Test {
     ComApartment com;
     HMODULE atl = nullptr;

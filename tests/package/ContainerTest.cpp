@@ -416,6 +416,36 @@ TEST_F(ContainerTest, InADesignerTheControlShowsOnlyTheSampleLine) {
     const Capture expected = CaptureWindow(DisplayWindowOf(run.Window()));
     EXPECT_GT(expected.TextArea().CountNot(kButtonFace), 20);
     EXPECT_EQ(designed.pixels, expected.pixels);
+
+    // A control whose container turns to design mode: the ambient change puts the
+    // sample line in place of the host's lines.
+    AddLine(run.box.Get(), L"a run-time line");
+    EXPECT_NE(CaptureWindow(DisplayWindowOf(run.Window())).pixels, expected.pixels);
+    site.userMode = VARIANT_FALSE;
+    ASSERT_EQ(run.box.As<IOleControl>(IID_IOleControl)->OnAmbientPropertyChange(
+                  DISPID_AMBIENT_USERMODE),
+              S_OK);
+    EXPECT_EQ(CaptureWindow(DisplayWindowOf(run.Window())).pixels, designed.pixels);
+}
+
+TEST_F(ContainerTest, TheModuleCanUnloadOnceTheContainerHasLetGo) {
+    {
+        Sited box(site);
+        ASSERT_TRUE(box.box);
+        Advise(box.box.Get(), kDiidAmbrelBoxEvents, static_cast<IDispatch*>(&site));
+        Advise(box.box.Get(), IID_IPropertyNotifySink, static_cast<IPropertyNotifySink*>(&site));
+        ComPtr<IEnumConnectionPoints> points;
+        ASSERT_EQ(box.box.As<IConnectionPointContainer>(IID_IConnectionPointContainer)
+                      ->EnumConnectionPoints(points.Out()),
+                  S_OK);
+        IConnectionPoint* got[3] = {};
+        ULONG fetched = 0;
+        EXPECT_EQ(points->Next(3, got, &fetched), S_FALSE);
+        EXPECT_EQ(fetched, 2u);
+        for (ULONG i = 0; i < fetched; ++i) got[i]->Release();
+        EXPECT_EQ(CallExport("DllCanUnloadNow"), S_FALSE);
+    }
+    EXPECT_EQ(CallExport("DllCanUnloadNow"), S_OK) << "every object and reference is gone";
 }
 
 TEST_F(ContainerTest, ViewObjectDrawsTheCurrentPictureIntoTheContainersDc) {

@@ -35,6 +35,10 @@ DWORD RunProcess(const std::wstring& commandLine) {
     return code;
 }
 
+std::wstring Regsvr32(const wchar_t* options) {
+    return std::wstring(L"regsvr32.exe ") + options + L" \"" + ModulePath() + L"\"";
+}
+
 HRESULT CallExport(const char* name) {
     using Export = HRESULT(WINAPI*)();
     auto fn = reinterpret_cast<Export>(reinterpret_cast<void*>(GetProcAddress(Module(), name)));

@@ -27,6 +27,9 @@ HMODULE Module();
 // code, or -1 when it could not be started or did not end within two minutes.
 DWORD RunProcess(const std::wstring& commandLine);
 
+// "regsvr32.exe <options> <the module>": the regsvr32 of this process's bitness.
+std::wstring Regsvr32(const wchar_t* options);
+
 // Calls one of the module's exports by name.
 HRESULT CallExport(const char* name);
 

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "PackageTestSupport.h"
+#include "TestContainer.h"
+#include "package/AmbrelBoxInterface.h"
 #include "package/Identities.h"
 
 namespace ambrel::package::test {
@@ -97,10 +99,6 @@ std::wstring Snapshot() {
     return s;
 }
 
-std::wstring Regsvr32(const wchar_t* options) {
-    return std::wstring(L"regsvr32.exe ") + options + L" \"" + ModulePath() + L"\"";
-}
-
 TEST(Registration, Regsvr32WritesTheClassInterfacesAndLibraryAndRemovesThemAll) {
     ComApartment com;
     // The demo registers the module in the same prefix and leaves it so: start from
@@ -145,6 +143,75 @@ TEST(Registration, Regsvr32WritesTheClassInterfacesAndLibraryAndRemovesThemAll) 
     // Unregistering what is not registered is no error.
     EXPECT_EQ(RunProcess(Regsvr32(L"/s /u")), 0u);
     EXPECT_EQ(Snapshot(), before);
+}
+
+}  // namespace
+}  // namespace ambrel::package::test
+
+namespace ambrel::package::test {
+namespace {
+
+// A call from another apartment goes through the type-library marshaler, which builds
+// its proxy from the registered library: the registration's interface keys and the
+// library's layout for this bitness (vtable size, by-reference arguments) must hold.
+TEST(Registration, AnotherApartmentCallsTheControlThroughTheTypeLibraryMarshaler) {
+    ComApartment com;
+    RunProcess(Regsvr32(L"/s /u"));
+    ASSERT_EQ(RunProcess(Regsvr32(L"/s")), 0u);
+    {
+        ComPtr<IAmbrelBox> box = CreateControl<IAmbrelBox>(kIidAmbrelBox);
+        ASSERT_TRUE(box);
+        IStream* marshalled = nullptr;
+        ASSERT_EQ(CoMarshalInterThreadInterfaceInStream(kIidAmbrelBox, box.Get(), &marshalled), S_OK);
+
+        struct Call {
+            IStream* stream;
+            HRESULT unmarshal = E_FAIL, put = E_FAIL, add = E_FAIL, get = E_FAIL;
+            LONG written = 0, read = 0;
+            bool direct = true;
+        } call{marshalled};
+        HANDLE thread = CreateThread(
+            nullptr, 0,
+            [](void* p) -> DWORD {
+                auto& c = *static_cast<Call*>(p);
+                CoInitialize(nullptr);
+                IAmbrelBox* proxy = nullptr;
+                c.unmarshal = CoGetInterfaceAndReleaseStream(c.stream, kIidAmbrelBox,
+                                                             reinterpret_cast<void**>(&proxy));
+                if (proxy) {
+                    LONG n = -5;
+                    c.put = proxy->put_NumLines(&n);  // [in, out]: the clamp comes back
+                    c.written = n;
+                    Bstr line(L"across apartments");
+                    BSTR b = line.Get();
+                    c.add = proxy->AddLine(&b);
+                    c.get = proxy->get_NumLines(&c.read);
+                    ComPtr<IUnknown> proxyManager;
+                    c.direct = FAILED(proxy->QueryInterface(IID_IClientSecurity,
+                                                            OutVoid(proxyManager)));
+                    proxy->Release();
+                }
+                CoUninitialize();
+                return 0;
+            },
+            &call, 0, nullptr);
+        ASSERT_TRUE(thread);
+        // This apartment serves the calls: pump its messages until the caller is done.
+        while (MsgWaitForMultipleObjects(1, &thread, FALSE, 30000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
+            PumpMessages();
+        CloseHandle(thread);
+        EXPECT_EQ(call.unmarshal, S_OK);
+        EXPECT_FALSE(call.direct) << "the caller holds a proxy, not the object";
+        EXPECT_EQ(call.put, S_OK);
+        EXPECT_EQ(call.written, 1);
+        EXPECT_EQ(call.add, S_OK);
+        EXPECT_EQ(call.get, S_OK);
+        EXPECT_EQ(call.read, 1);
+        LONG here = 0;
+        box->get_NumLines(&here);
+        EXPECT_EQ(here, 1);
+    }
+    EXPECT_EQ(RunProcess(Regsvr32(L"/s /u")), 0u);
 }
 
 }  // namespace
