@@ -145,11 +145,36 @@ TEST(Registration, Regsvr32WritesTheClassInterfacesAndLibraryAndRemovesThemAll) 
     EXPECT_EQ(Snapshot(), before);
 }
 
-}  // namespace
-}  // namespace ambrel::package::test
+// What the other apartment did, for the test to check on its own thread.
+struct Call {
+    IStream* stream;
+    HRESULT unmarshal = E_FAIL, put = E_FAIL, add = E_FAIL, get = E_FAIL;
+    LONG written = 0, read = 0;
+    bool direct = true;
+};
 
-namespace ambrel::package::test {
-namespace {
+// The other apartment's side: unmarshals the control and calls it through the proxy.
+DWORD WINAPI CallFromAnotherApartment(void* p) {
+    auto& c = *static_cast<Call*>(p);
+    CoInitialize(nullptr);
+    IAmbrelBox* proxy = nullptr;
+    c.unmarshal = CoGetInterfaceAndReleaseStream(c.stream, kIidAmbrelBox,
+                                                 reinterpret_cast<void**>(&proxy));
+    if (proxy) {
+        LONG n = -5;
+        c.put = proxy->put_NumLines(&n);  // [in, out]: the clamp comes back
+        c.written = n;
+        Bstr line(L"across apartments");
+        BSTR b = line.Get();
+        c.add = proxy->AddLine(&b);
+        c.get = proxy->get_NumLines(&c.read);
+        ComPtr<IUnknown> proxyManager;
+        c.direct = FAILED(proxy->QueryInterface(IID_IClientSecurity, OutVoid(proxyManager)));
+        proxy->Release();
+    }
+    CoUninitialize();
+    return 0;
+}
 
 // A call from another apartment goes through the type-library marshaler, which builds
 // its proxy from the registered library: the registration's interface keys and the
@@ -164,37 +189,8 @@ TEST(Registration, AnotherApartmentCallsTheControlThroughTheTypeLibraryMarshaler
         IStream* marshalled = nullptr;
         ASSERT_EQ(CoMarshalInterThreadInterfaceInStream(kIidAmbrelBox, box.Get(), &marshalled), S_OK);
 
-        struct Call {
-            IStream* stream;
-            HRESULT unmarshal = E_FAIL, put = E_FAIL, add = E_FAIL, get = E_FAIL;
-            LONG written = 0, read = 0;
-            bool direct = true;
-        } call{marshalled};
-        HANDLE thread = CreateThread(
-            nullptr, 0,
-            [](void* p) -> DWORD {
-                auto& c = *static_cast<Call*>(p);
-                CoInitialize(nullptr);
-                IAmbrelBox* proxy = nullptr;
-                c.unmarshal = CoGetInterfaceAndReleaseStream(c.stream, kIidAmbrelBox,
-                                                             reinterpret_cast<void**>(&proxy));
-                if (proxy) {
-                    LONG n = -5;
-                    c.put = proxy->put_NumLines(&n);  // [in, out]: the clamp comes back
-                    c.written = n;
-                    Bstr line(L"across apartments");
-                    BSTR b = line.Get();
-                    c.add = proxy->AddLine(&b);
-                    c.get = proxy->get_NumLines(&c.read);
-                    ComPtr<IUnknown> proxyManager;
-                    c.direct = FAILED(proxy->QueryInterface(IID_IClientSecurity,
-                                                            OutVoid(proxyManager)));
-                    proxy->Release();
-                }
-                CoUninitialize();
-                return 0;
-            },
-            &call, 0, nullptr);
+        Call call{marshalled};
+        HANDLE thread = CreateThread(nullptr, 0, CallFromAnotherApartment, &call, 0, nullptr);
         ASSERT_TRUE(thread);
         // This apartment serves the calls: pump its messages until the caller is done.
         while (MsgWaitForMultipleObjects(1, &thread, FALSE, 30000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
