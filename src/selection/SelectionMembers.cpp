@@ -55,7 +55,13 @@ void AmbrelBox::DrawSelection() {
         return host::ToLong(host_.ScaleY(static_cast<float>(v), mode, host::kScalePixels));
     };
     for (const RowRect& r : rects) {
-        OwnedRegion hRow(gdi, gdi.CreateRectRgn(pxX(r.left), pxY(r.top), pxX(r.right), pxY(r.bottom)));
+        // A row wholly above the top edge (the rest of a line taller than the display)
+        // inverts no pixel. Left out, the region stays within the display: each union
+        // costs as much as the region it grows, so every row kept would make a move
+        // over a line thousands of rows tall cost the square of its rows.
+        const int32_t bottom = pxY(r.bottom);
+        if (bottom <= 0) continue;
+        OwnedRegion hRow(gdi, gdi.CreateRectRgn(pxX(r.left), pxY(r.top), pxX(r.right), bottom));
         gdi.CombineRgn(hNew.Get(), hNew.Get(), hRow.Get(), host::kRgnOr);
     }
     // Inverting is its own undo: only the pixels whose state changes are touched.

@@ -305,6 +305,36 @@ TEST(SelectionDrag, TheHighlightLinesUpWithThePrintedRowsWhenTheRatiosDiffer) {
     EXPECT_EQ(rig.Screen(), plain);
 }
 
+TEST(SelectionDrag, ASelectionReachingFarAboveTheTopKeepsItsRegionToTheDisplay) {
+    // A line of some 350 rows of uneven length, all but five of them above the top edge.
+    // Their rectangles would invert nothing; kept in the region, every move would grow
+    // a union of hundreds of distinct bands, each union as costly as the region so far.
+    DragRig rig;
+    std::u16string text;
+    for (int i = 0; i < 500; ++i) text += std::u16string(1 + i % 7, u'a') + u" " + std::u16string(9, u'b');
+    rig.box->AddLine(text);
+    const Pixels plain = rig.Screen();
+    rig.Press(1000, 90);  // right of row 1: its last column
+    rig.Move(5, -1000);   // above the top: up to column 1 of the top row
+    const auto rows = AmbrelBoxInspector::Rows(*rig.box)->Count();
+    ASSERT_GT(rows, 300);
+    const auto& bands = rig.host.Gdi().Region(AmbrelBoxInspector::SelRgn(*rig.box))->Bands();
+    EXPECT_EQ(std::count_if(bands.begin(), bands.end(), [](auto& b) { return b.bottom <= 0; }), 0)
+        << "bands above the display";
+    EXPECT_EQ(Inverted(plain, rig.Screen(), 217).size(), 0u + [&] {
+        size_t cells = 0;  // every shown row is wholly selected: the width of its text
+        for (int r = 1; r <= 5; ++r)
+            cells += 20 * std::min<size_t>(217, 10 * AmbrelBoxInspector::Rows(*rig.box)->Item(r).size());
+        return cells;
+    }());
+    rig.Release(5, -1000);
+    // The text still holds every row of the range, shown or not.
+    const std::u16string& selected = rig.host.SelectedTexts().at(0);
+    EXPECT_EQ(std::count(selected.begin(), selected.end(), u'\n'), rows - 1);
+    EXPECT_EQ(rig.Screen(), plain);
+    rig.ExpectIdle();
+}
+
 TEST(SelectionDrag, RedrawsDuringADragKeepTheHighlightShownAndTheReleaseLeavesNoDebris) {
     DragRig rig;
     rig.box->AddLine(u"abc");

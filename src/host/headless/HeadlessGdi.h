@@ -13,6 +13,8 @@
 
 namespace ambrel::headless {
 
+class RegionSet;
+
 class HeadlessGdi final : public host::Gdi {
 public:
     struct RegionTable;  // defined with the region calls
@@ -37,6 +39,8 @@ public:
     bool InvertRgn(host::DcHandle dc, host::RegionHandle rgn) override;
     bool DeleteObject(host::RegionHandle rgn) override;
     int32_t LiveRegionCount() const;
+    // The pixels of a live region, for tests; nullptr for a handle that names none.
+    const RegionSet* Region(host::RegionHandle rgn) const;
 
     int32_t CxVScroll() override { return cxVScroll_; }
     void SetCxVScroll(int32_t px) { cxVScroll_ = px; }

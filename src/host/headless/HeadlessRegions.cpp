@@ -66,6 +66,8 @@ bool HeadlessGdi::InvertRgn(host::DcHandle dc, host::RegionHandle rgn) {
 
 bool HeadlessGdi::DeleteObject(host::RegionHandle rgn) { return regions_->live.erase(rgn) != 0; }
 
+const RegionSet* HeadlessGdi::Region(host::RegionHandle rgn) const { return regions_->Find(rgn); }
+
 int32_t HeadlessGdi::LiveRegionCount() const { return static_cast<int32_t>(regions_->live.size()); }
 
 }  // namespace ambrel::headless
