@@ -35,9 +35,7 @@ bench_core_table() {
       name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
       ns = $(col["real_time"]); unit = $(col["time_unit"])
       if (unit == "us") ns *= 1e3; else if (unit == "ms") ns *= 1e6; else if (unit == "s") ns *= 1e9
-      extra = ""
-      if ("rows" in col && $(col["rows"]) != "") extra = extra " rows=" $(col["rows"])
-      if ("rewrapped" in col && $(col["rewrapped"]) != "") extra = extra " rewrapped=" $(col["rewrapped"])
+      extra = $(col["label"]); gsub(/"/, "", extra); if (extra != "") extra = "  " extra
       printf "%-44s %12.0f ns %14.0f /s%s\n", name, ns, 1e9 / ns, extra
     }' "$1"
 }
@@ -45,10 +43,10 @@ bench_core_table() {
 bench_chart() {  # bench_chart LOGVIEWS.csv OUT.png
   local csv=$1 png=$2 data=$BENCH_OUT/logviews.dat
   # One block per view and limit; one column per log: lines per second.
-  awk -F, 'NR > 1 && $9 == "ok" {
-      key = $1 " " $2; if (!(key in seen)) { seen[key] = 1; keys[++n] = key }
+  awk -F, '{ sub(/\r$/, "") } NR > 1 && $10 == "ok" {
+      key = $1 ", " $2 " lines"; if (!(key in seen)) { seen[key] = 1; keys[++n] = key }
       if (!($3 in logseen)) { logseen[$3] = 1; logs[++m] = $3 }
-      v[key, $3] = $4
+      v[key, $3] = $5
     }
     END {
       printf "config"; for (j = 1; j <= m; j++) printf "\t\"%s\"", logs[j]; printf "\n"
@@ -116,8 +114,8 @@ cmd_bench() {
     cat "$BENCH_OUT/logviews.txt"
     if [ -s "$BENCH_OUT/logviews-memory.csv" ]; then
       echo
-      echo "== memory per line under Wine, 32,767 lines (bytes a line: private, working set)"
-      awk -F, 'NR > 1 { printf "%-22s %10s %10s\n", $1, $7, $8 }' "$BENCH_OUT/logviews-memory.csv"
+      echo "== working set per line under Wine, 32,767 lines (bytes)"
+      awk -F, '{ sub(/\r$/, "") } NR > 1 { printf "%-22s %10s\n", $1, $5 }' "$BENCH_OUT/logviews-memory.csv"
     fi
     if [ -s "$BENCH_OUT/logviews.csv" ]; then
       bench_chart "$BENCH_OUT/logviews.csv" "$BENCH_OUT/logviews.png" || status=1

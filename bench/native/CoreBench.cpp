@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <string>
 #include <memory>
 #include <tuple>
 
@@ -50,6 +51,9 @@ struct Log {
         clsLines& store = Lines();
         for (int32_t i = 0; i < history; ++i) store.Add(LogLine(static_cast<uint32_t>(i)));
         AmbrelBoxInspector::PushLine(*box, std::u16string(), false);
+        // The push found the scroll bar at the empty history's position, which is not the
+        // newest line: go there as a user would.
+        ScrollBack(0);
         next = static_cast<uint32_t>(history);
     }
 
@@ -135,7 +139,7 @@ void BM_WrapLine(benchmark::State& state) {
         AmbrelBoxInspector::WrapLine(*log.box, line);
         benchmark::DoNotOptimize(line.NumLines());
     }
-    state.counters["rows"] = line.NumLines();
+    state.SetLabel("rows=" + std::to_string(line.NumLines()));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(length));
 }
 BENCHMARK(BM_WrapLine)->ArgName("chars")->Arg(80)->Arg(2000);
@@ -158,7 +162,7 @@ void BM_Resize(benchmark::State& state) {
     int64_t rewrapped = 0;
     const int32_t gen = AmbrelBoxInspector::CalcGen(*log.box);
     for (clsLine& line : log.Lines()) rewrapped += line.LastCalc() == gen;
-    state.counters["rewrapped"] = static_cast<double>(rewrapped);
+    state.SetLabel("rewrapped=" + std::to_string(rewrapped));
     if (!log.host.Errors().empty()) state.SkipWithError("the control reported an error");
     state.SetItemsProcessed(state.iterations());
 }

@@ -37,7 +37,7 @@ public:
     }
 
     std::wstring Name() const override {
-        return back_ ? L"AmbrelBox back " + std::to_wstring(back_) : L"AmbrelBox";
+        return back_ ? L"AmbrelBox back" : L"AmbrelBox";
     }
 
     void Prefill(const std::vector<std::u16string>& lines) override {
@@ -47,6 +47,9 @@ public:
         clsLines& store = AmbrelBoxInspector::Lines(*box_);
         for (const auto& line : lines) store.Add(line);
         AmbrelBoxInspector::PushLine(*box_, std::u16string(), false);
+        // The push found the scroll bar at the empty history's position, which is not the
+        // newest line: go there as a user would.
+        host_->VPos().SetValue(static_cast<int16_t>(store.Count()));
     }
 
     void Add(const std::u16string& line) override { box_->AddLine(line); }

@@ -25,6 +25,8 @@ public:
         const int textWidth = view.widthPx - GetSystemMetrics(SM_CXVSCROLL);
         charsPerRow_ = std::max<size_t>(1, static_cast<size_t>(textWidth / std::max<LONG>(1, tm.tmAveCharWidth)));
         visibleRows_ = static_cast<size_t>((view.heightPx + rowHeight_ - 1) / rowHeight_);
+        // A line takes at least one row, and the history holds at most `limit` lines.
+        keptLines_ = std::min(visibleRows_, static_cast<size_t>(std::max(1, limit)));
         SetBkColor(memory_, GetSysColor(COLOR_BTNFACE));
         SetTextColor(memory_, GetSysColor(COLOR_BTNTEXT));
     }
@@ -49,10 +51,10 @@ public:
     }
 
 private:
-    // Keeps the newest lines that can be visible (a line has at least one row).
+    // Keeps the newest lines that can be visible.
     void Take(const std::u16string& line) {
         lines_.push_back(line);
-        if (lines_.size() > visibleRows_) lines_.pop_front();
+        if (lines_.size() > keptLines_) lines_.pop_front();
     }
 
     void Draw() {
@@ -83,7 +85,8 @@ private:
     int rowHeight_ = 1;
     size_t charsPerRow_ = 1;
     size_t visibleRows_ = 1;
-    std::deque<std::u16string> lines_;  // oldest first, at most visibleRows_
+    size_t keptLines_ = 1;
+    std::deque<std::u16string> lines_;  // oldest first, at most keptLines_
 };
 
 }  // namespace

@@ -10,8 +10,8 @@
 //   ambrel_bench_logviews.exe [--rounds N] [--seconds S] [--csv FILE] [--memory FILE]
 //
 // --csv gets one row per view, limit and log; --memory one row per log with the
-// process's private bytes and working set before it was made and after it was filled
-// to 32,767 lines.
+// process's working set before it was made and after it was filled to 32,767 lines
+// (in the 4800 x 3600 twip view).
 #include <windows.h>
 #include <ole2.h>
 #include <psapi.h>
@@ -37,6 +37,7 @@ struct Options {
     double seconds = 0.25;  // per batch; a batch also stops at kMaxBatch lines
     std::string csv;
     std::string memory;
+    int countLines = 0;  // > 0: only mark lines for counting calls, see CountCalls
 };
 constexpr int kMaxBatch = 4000;
 constexpr int kMinBatch = 3;
@@ -60,15 +61,12 @@ void Pump() {
     }
 }
 
-struct Memory {
-    double privateBytes, workingSet;
-};
-Memory MemoryNow() {
-    PROCESS_MEMORY_COUNTERS_EX pmc{};
+// The process's working set in bytes (Wine reports no private-byte count).
+double WorkingSet() {
+    PROCESS_MEMORY_COUNTERS pmc{};
     pmc.cb = sizeof(pmc);
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc),
-                         sizeof(pmc));
-    return {static_cast<double>(pmc.PrivateUsage), static_cast<double>(pmc.WorkingSetSize)};
+    GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof(pmc));
+    return static_cast<double>(pmc.WorkingSetSize);
 }
 
 std::string Narrow(const std::wstring& s) {
@@ -107,25 +105,35 @@ void Show(LogView& log, const std::vector<Entry>& all) {
     Pump();
 }
 
+// Lines per second over one batch. A view held back stays on the same lines, so each
+// line takes it one line further from the newest; it is put back (untimed) before it
+// has drifted by half its distance, and never reaches the oldest line.
 double Batch(Entry& e, const std::vector<std::u16string>& feed, double seconds) {
-    const double start = Now();
-    double now = start;
+    const int chunk = e.back ? std::max(1, e.back / 2) : kMaxBatch;
+    double timed = 0;
     int n = 0;
-    while (n < kMinBatch || (n < kMaxBatch && now - start < seconds)) {
-        e.log->Add(feed[e.next]);
-        e.next = (e.next + 1) % feed.size();
-        ++n;
-        if ((n & 7) == 0 || n < kMinBatch) now = Now();
+    while (n < kMinBatch || (n < kMaxBatch && timed < seconds)) {
+        e.log->ScrollBack(e.back);
+        const double start = Now();
+        for (int k = 0; k < chunk && n < kMaxBatch; ++k, ++n) {
+            e.log->Add(feed[e.next]);
+            e.next = (e.next + 1) % feed.size();
+            if ((k & 7) == 7 && n >= kMinBatch && timed + (Now() - start) >= seconds) {
+                ++n;
+                break;
+            }
+        }
+        GdiFlush();
+        timed += Now() - start;
     }
-    GdiFlush();
-    now = Now();
-    return n / (now - start);
+    return n / timed;
 }
 
 struct Result {
     std::wstring view;
     int limit;
     std::wstring log;
+    int back;  // lines behind the newest one the view was held at
     double linesPerSecond;
     std::wstring check;
 };
@@ -146,7 +154,7 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
     };
     std::vector<Entry> entries;
     for (const auto& [entryBack, make] : makers) {
-        const Memory before = MemoryNow();
+        const double before = WorkingSet();
         Entry e;
         e.log = make();
         if (!e.log) continue;
@@ -154,16 +162,13 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
         const double start = Now();
         e.log->Prefill(history);
         Pump();
-        const Memory after = MemoryNow();
+        const double after = WorkingSet();
         std::fprintf(stderr, "  %-22s filled to %d lines in %.2f s\n", Narrow(e.log->Name()).c_str(),
                      limit, Now() - start);
         if (limit == 32767 && view.widthPx < 1000 && entryBack == 0) {
             char row[256];
-            std::snprintf(row, sizeof row, "%s,%d,%.0f,%.0f,%.0f,%.0f,%.1f,%.1f",
-                          Narrow(e.log->Name()).c_str(), limit, before.privateBytes,
-                          after.privateBytes, before.workingSet, after.workingSet,
-                          (after.privateBytes - before.privateBytes) / limit,
-                          (after.workingSet - before.workingSet) / limit);
+            std::snprintf(row, sizeof row, "%s,%d,%.0f,%.0f,%.1f", Narrow(e.log->Name()).c_str(),
+                          limit, before, after, (after - before) / limit);
             memoryRows.push_back(row);
         }
         entries.push_back(std::move(e));
@@ -173,22 +178,49 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
         for (size_t k = 0; k < entries.size(); ++k) {
             Entry& e = entries[(k + static_cast<size_t>(round)) % entries.size()];
             Show(*e.log, entries);
-            e.log->ScrollBack(e.back);
             Pump();
             e.linesPerSecond.push_back(Batch(e, feed, o.seconds));
             Pump();
         }
     }
     for (Entry& e : entries) {
-        results.push_back({view.name, limit, e.log->Name(), Median(e.linesPerSecond), e.log->Check()});
+        results.push_back({view.name, limit, e.log->Name(), e.back, Median(e.linesPerSecond), e.log->Check()});
         ShowWindow(e.log->Frame(), SW_HIDE);
     }
 }
 
 double Find(const std::vector<Result>& results, const Result& like, const std::wstring& log) {
     for (const Result& r : results)
-        if (r.view == like.view && r.limit == like.limit && r.log == log) return r.linesPerSecond;
+        if (r.view == like.view && r.limit == like.limit && r.log == log && r.back == 0) return r.linesPerSecond;
     return 0;
+}
+
+// For counting the system calls a line costs (run under WINEDEBUG=+relay,+debugstr):
+// the floor and the control, full at 1,000 lines in the smaller view, each take `lines`
+// lines between two debug-string marks, "count <log>" and "count end".
+void CountCalls(const ViewSpec& view, int lines) {
+    const std::vector<std::u16string> history = MakeLines(0, 1000);
+    const std::vector<std::u16string> feed = MakeLines(1u << 20, static_cast<size_t>(lines));
+    std::vector<Entry> entries;
+    for (auto make : {&MakeFloor, &MakeEditLog, &MakeRichEditLog}) {
+        Entry e;
+        e.log = make(view, 1000);
+        entries.push_back(std::move(e));
+    }
+    if (auto ambrel = MakeAmbrelLog(view, 1000, 0)) {
+        Entry e;
+        e.log = std::move(ambrel);
+        entries.insert(entries.begin() + 1, std::move(e));
+    }
+    for (Entry& e : entries) {
+        e.log->Prefill(history);
+        Show(*e.log, entries);
+        const std::string mark = "count " + Narrow(e.log->Name());
+        OutputDebugStringA(mark.c_str());
+        for (const auto& line : feed) e.log->Add(line);
+        OutputDebugStringA("count end");
+        Pump();
+    }
 }
 
 Options Parse(int argc, char** argv) {
@@ -198,6 +230,7 @@ Options Parse(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--seconds")) o.seconds = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--csv")) o.csv = argv[i + 1];
         else if (!std::strcmp(argv[i], "--memory")) o.memory = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--count-calls")) o.countLines = std::max(1, std::atoi(argv[i + 1]));
     }
     return o;
 }
@@ -216,6 +249,11 @@ int Main(int argc, char** argv) {
     const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     std::fprintf(stderr, "screen %dx%d at %dx%d dpi\n", screenW, screenH, dpiX, dpiY);
 
+    if (o.countLines) {
+        CountCalls(views[0], o.countLines);
+        return 0;
+    }
+
     std::vector<Result> results;
     std::vector<std::string> memoryRows;
     for (const ViewSpec& view : views) {
@@ -229,8 +267,8 @@ int Main(int argc, char** argv) {
         }
     }
 
-    FILE* csv = o.csv.empty() ? nullptr : std::fopen(o.csv.c_str(), "w");
-    if (csv) std::fprintf(csv, "view,limit,log,lines_per_s,mb_per_s,vs_floor,vs_ambrel,rounds,check\n");
+    FILE* csv = o.csv.empty() ? nullptr : std::fopen(o.csv.c_str(), "wb");
+    if (csv) std::fprintf(csv, "view,limit,log,back,lines_per_s,mb_per_s,vs_floor,vs_ambrel,rounds,check\n");
     std::printf("%-12s %6s  %-22s %12s %8s %9s %10s\n", "view", "limit", "log", "lines/s", "MB/s",
                 "x floor", "x AmbrelBox");
     int failures = 0;
@@ -241,20 +279,20 @@ int Main(int argc, char** argv) {
         const double vsFloor = floor / r.linesPerSecond;
         const double vsAmbrel = ambrel > 0 ? ambrel / r.linesPerSecond : 0;
         const double mb = r.linesPerSecond * kLineChars / 1e6;
+        const std::wstring label = r.back ? r.log + L" " + std::to_wstring(r.back) : r.log;
         std::printf("%-12s %6d  %-22s %12.0f %8.2f %9.2f %10.2f%s%s\n", Narrow(r.view).c_str(), r.limit,
-                    Narrow(r.log).c_str(), r.linesPerSecond, mb, vsFloor, vsAmbrel,
+                    Narrow(label).c_str(), r.linesPerSecond, mb, vsFloor, vsAmbrel,
                     r.check.empty() ? "" : "  ! ", Narrow(r.check).c_str());
         if (csv)
-            std::fprintf(csv, "%s,%d,%s,%.1f,%.3f,%.3f,%.3f,%d,%s\n", Narrow(r.view).c_str(), r.limit,
-                         Narrow(r.log).c_str(), r.linesPerSecond, mb, vsFloor, vsAmbrel, o.rounds,
+            std::fprintf(csv, "%s,%d,%s,%d,%.1f,%.3f,%.3f,%.3f,%d,%s\n", Narrow(r.view).c_str(), r.limit,
+                         Narrow(r.log).c_str(), r.back, r.linesPerSecond, mb, vsFloor, vsAmbrel, o.rounds,
                          r.check.empty() ? "ok" : Narrow(r.check).c_str());
         if (!r.check.empty()) ++failures;
     }
     if (csv) std::fclose(csv);
     if (!o.memory.empty()) {
-        if (FILE* m = std::fopen(o.memory.c_str(), "w")) {
-            std::fprintf(m, "log,lines,private_before,private_after,working_set_before,"
-                            "working_set_after,private_per_line,working_set_per_line\n");
+        if (FILE* m = std::fopen(o.memory.c_str(), "wb")) {
+            std::fprintf(m, "log,lines,working_set_before,working_set_after,working_set_per_line\n");
             for (const auto& row : memoryRows) std::fprintf(m, "%s\n", row.c_str());
             std::fclose(m);
         }
