@@ -36,7 +36,7 @@ TEST_F(AtlContainer, HostsTheControlByProgIdAndShowsLinesAddedThroughItsDispatch
     ASSERT_TRUE(init && getControl);
     ASSERT_TRUE(init());
 
-    ContainerWindow window(400, 300);
+    ambrel::test::FormWindow window(400, 300);
     HWND ax = CreateWindowExW(0, L"AtlAxWin", L"Ambrel.AmbrelBox", WS_CHILD | WS_VISIBLE, 20, 20,
                               320, 220, window.Get(), nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_TRUE(ax);
@@ -51,8 +51,9 @@ TEST_F(AtlContainer, HostsTheControlByProgIdAndShowsLinesAddedThroughItsDispatch
     EXPECT_EQ(GetParent(controlWindow), ax) << "activated in place in ATL's window";
     const HWND display = DisplayWindowOf(controlWindow);
     ASSERT_TRUE(display);
-    const DWORD face = Rgb(GetSysColor(COLOR_BTNFACE));
-    EXPECT_EQ(CaptureWindow(display).TextArea().CountNot(face), 0);
+    const uint32_t face = ambrel::test::PixelColour(0x8000000F);  // the default BackColor
+    const RECT text = TextArea(display);
+    EXPECT_EQ(Screen(display).CountNot(face, text), 0);
 
     ComPtr<IDispatch> dispatch = control.As<IDispatch>(IID_IDispatch);
     ASSERT_TRUE(dispatch);
@@ -70,13 +71,10 @@ TEST_F(AtlContainer, HostsTheControlByProgIdAndShowsLinesAddedThroughItsDispatch
                   S_OK);
         VariantClear(&arg);
     }
-    const Capture shown = CaptureWindow(display).TextArea();
-    EXPECT_GT(shown.CountNot(face), 40) << "the lines are on screen";
-    // Two lines: text in the bottom two rows only, nothing in the top half.
-    int topHalf = 0;
-    for (int y = 0; y < shown.height / 2; ++y)
-        for (int x = 0; x < shown.width; ++x) topHalf += shown.At(x, y) != face;
-    EXPECT_EQ(topHalf, 0);
+    const ambrel::test::Pixels shown = Screen(display);
+    EXPECT_GT(shown.CountNot(face, text), 40) << "the lines are on screen";
+    // Two lines, newest at the bottom: nothing in the top half.
+    EXPECT_EQ(shown.CountNot(face, RECT{0, 0, text.right, text.bottom / 2}), 0);
 
     dispatch.Reset();
     control.Reset();

@@ -18,7 +18,7 @@
 namespace ambrel::package::test {
 namespace {
 
-const DWORD kButtonFace = Rgb(GetSysColor(COLOR_BTNFACE));
+const uint32_t kButtonFace = ambrel::test::PixelColour(0x8000000F);  // the default BackColor
 
 // A sited control, closed and unsited before it is released (what a container does).
 struct Sited {
@@ -40,7 +40,7 @@ struct Sited {
 
 struct ContainerTest : ::testing::Test {
     ComApartment com;
-    ContainerWindow window{700, 300};
+    ambrel::test::FormWindow window{700, 300};
     TestSite site{window.Get()};
 };
 
@@ -90,9 +90,9 @@ TEST_F(ContainerTest, ActivatesInPlaceInTheContainersWindowAndFollowsItsRectangl
 
     const HWND display = DisplayWindowOf(control);
     ASSERT_TRUE(display);
-    EXPECT_EQ(CaptureWindow(display).TextArea().CountNot(kButtonFace), 0) << "nothing shown yet";
+    EXPECT_EQ(Screen(display).CountNot(kButtonFace, TextArea(display)), 0) << "nothing shown yet";
     AddLine(box.box.Get(), L"Hello from the log");
-    EXPECT_GT(CaptureWindow(display).TextArea().CountNot(kButtonFace), 20) << "the line is shown";
+    EXPECT_GT(Screen(display).CountNot(kButtonFace, TextArea(display)), 20) << "the line is shown";
 
     ASSERT_EQ(box.box.As<IOleObject>(IID_IOleObject)->Close(OLECLOSE_NOSAVE), S_OK);
     EXPECT_FALSE(site.inPlaceActive);
@@ -412,20 +412,21 @@ TEST_F(ContainerTest, InADesignerTheControlShowsOnlyTheSampleLine) {
     design.box.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->SetObjectRects(&same, &same);
     AddLine(run.box.Get(), L"Ambrel Box");
 
-    const Capture designed = CaptureWindow(DisplayWindowOf(design.Window()));
-    const Capture expected = CaptureWindow(DisplayWindowOf(run.Window()));
-    EXPECT_GT(expected.TextArea().CountNot(kButtonFace), 20);
-    EXPECT_EQ(designed.pixels, expected.pixels);
+    const HWND runDisplay = DisplayWindowOf(run.Window());
+    const ambrel::test::Pixels designed = Screen(DisplayWindowOf(design.Window()));
+    const ambrel::test::Pixels expected = Screen(runDisplay);
+    EXPECT_GT(expected.CountNot(kButtonFace, TextArea(runDisplay)), 20);
+    EXPECT_EQ(designed, expected);
 
     // A control whose container turns to design mode: the ambient change puts the
     // sample line in place of the host's lines.
     AddLine(run.box.Get(), L"a run-time line");
-    EXPECT_NE(CaptureWindow(DisplayWindowOf(run.Window())).pixels, expected.pixels);
+    EXPECT_FALSE(Screen(runDisplay) == expected);
     site.userMode = VARIANT_FALSE;
     ASSERT_EQ(run.box.As<IOleControl>(IID_IOleControl)->OnAmbientPropertyChange(
                   DISPID_AMBIENT_USERMODE),
               S_OK);
-    EXPECT_EQ(CaptureWindow(DisplayWindowOf(run.Window())).pixels, designed.pixels);
+    EXPECT_EQ(Screen(runDisplay), designed);
 }
 
 TEST_F(ContainerTest, TheModuleCanUnloadOnceTheContainerHasLetGo) {
@@ -452,27 +453,28 @@ TEST_F(ContainerTest, ViewObjectDrawsTheCurrentPictureIntoTheContainersDc) {
     Sited box(site);
     ASSERT_TRUE(box.box);
     AddLine(box.box.Get(), L"drawn by the container");
-    const Capture screen = CaptureWindow(DisplayWindowOf(box.Window()));
+    const HWND display = DisplayWindowOf(box.Window());
+    const ambrel::test::Pixels screen = Screen(display);
 
     HDC screenDc = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screenDc);
-    HBITMAP bitmap = CreateCompatibleBitmap(screenDc, screen.width, screen.height);
+    HBITMAP bitmap = CreateCompatibleBitmap(screenDc, screen.Width(), screen.Height());
     ReleaseDC(nullptr, screenDc);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    const RECT all = {0, 0, screen.width, screen.height};
+    const RECT all = {0, 0, screen.Width(), screen.Height()};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    const RECTL bounds = {0, 0, screen.width, screen.height};
+    const RECTL bounds = {0, 0, screen.Width(), screen.Height()};
     ComPtr<IViewObject2> view = box.box.As<IViewObject2>(IID_IViewObject2);
     ASSERT_TRUE(view);
     ASSERT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr,
                          nullptr, 0),
               S_OK);
-    const Capture drawn = CaptureDc(dc, screen.width, screen.height);
+    const ambrel::test::Pixels drawn = ambrel::test::Pixels::Of(dc, screen.Width(), screen.Height());
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
-    EXPECT_GT(screen.TextArea().CountNot(kButtonFace), 20);
-    EXPECT_EQ(drawn.TextArea().pixels, screen.TextArea().pixels);
+    EXPECT_GT(screen.CountNot(kButtonFace, TextArea(display)), 20);
+    EXPECT_EQ(PixelsIn(drawn, TextArea(display)), PixelsIn(screen, TextArea(display)));
     EXPECT_EQ(view->Draw(DVASPECT_ICON, -1, nullptr, nullptr, nullptr, nullptr, &bounds, nullptr,
                          nullptr, 0),
               DV_E_DVASPECT);

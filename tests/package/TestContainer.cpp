@@ -66,32 +66,9 @@ HRESULT TestPropertyBag::Write(LPCOLESTR name, VARIANT* value) {
     return S_OK;
 }
 
-namespace {
-constexpr wchar_t kContainerClass[] = L"AmbrelTestContainer";
-}
-
-ContainerWindow::ContainerWindow(int width, int height) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = kContainerClass;
-    RegisterClassW(&wc);
-    hwnd_ = CreateWindowExW(WS_EX_TOPMOST, kContainerClass, L"container",
-                            WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height,
-                            nullptr, nullptr, wc.hInstance, nullptr);
-    PumpMessages();
-}
-
-ContainerWindow::~ContainerWindow() { DestroyWindow(hwnd_); }
-
 void PumpMessages() {
     for (int round = 0; round < 3; ++round) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        ambrel::test::Pump();
         Sleep(20);
     }
 }
@@ -100,19 +77,23 @@ HWND DisplayWindowOf(HWND control) {
     return FindWindowExW(control, nullptr, L"AmbrelBoxDisplay", nullptr);
 }
 
-int Capture::CountNot(DWORD background) const {
-    int n = 0;
-    for (DWORD p : pixels) n += p != background;
-    return n;
+RECT TextArea(HWND display) {
+    RECT r{};
+    GetClientRect(display, &r);
+    r.right -= GetSystemMetrics(SM_CXVSCROLL);
+    return r;
 }
 
-Capture Capture::TextArea() const {
-    Capture c;
-    c.width = width - GetSystemMetrics(SM_CXVSCROLL);
-    c.height = height;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < c.width; ++x) c.pixels.push_back(At(x, y));
-    return c;
+ambrel::test::Pixels Screen(HWND window) {
+    PumpMessages();
+    return ambrel::test::Pixels::OfWindow(window);
+}
+
+std::vector<uint32_t> PixelsIn(const ambrel::test::Pixels& p, const RECT& area) {
+    std::vector<uint32_t> out;
+    for (int y = area.top; y < area.bottom && y < p.Height(); ++y)
+        for (int x = area.left; x < area.right && x < p.Width(); ++x) out.push_back(p.At(x, y));
+    return out;
 }
 
 std::wstring RealizedFontName(const wchar_t* requested) {
@@ -127,45 +108,6 @@ std::wstring RealizedFontName(const wchar_t* requested) {
     Bstr got;
     font->get_Name(got.Out());
     return got.Str();
-}
-
-DWORD Rgb(COLORREF c) {
-    return (static_cast<DWORD>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-}
-
-Capture CaptureDc(HDC source, int width, int height) {
-    Capture c;
-    c.width = width;
-    c.height = height;
-    c.pixels.assign(static_cast<size_t>(width) * height, 0);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC memory = CreateCompatibleDC(source);
-    HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const DWORD*>(bits);
-    for (size_t i = 0; i < c.pixels.size(); ++i) c.pixels[i] = p[i] & 0x00FFFFFF;
-    SelectObject(memory, old);
-    DeleteObject(dib);
-    DeleteDC(memory);
-    return c;
-}
-
-Capture CaptureWindow(HWND hwnd) {
-    PumpMessages();
-    RECT r{};
-    GetClientRect(hwnd, &r);
-    HDC dc = GetDC(hwnd);
-    Capture c = CaptureDc(dc, r.right, r.bottom);
-    ReleaseDC(hwnd, dc);
-    return c;
 }
 
 ComPtr<IAmbrelBox> CreateSitedControl(TestSite& site) {

@@ -1,7 +1,7 @@
-// A small control container of ours for the tests: a top-level window, a client site
-// that activates the control in place in it and answers the ambient UserMode, a sink
-// for __AmbrelBox and IPropertyNotifySink that records what it receives, a property bag
-// that keeps exactly what it is given, and pixel capture of real windows.
+// A small control container of ours for the tests: a client site that activates the
+// control in place in a window and answers the ambient UserMode, a sink for __AmbrelBox
+// and IPropertyNotifySink that records what it receives, and a property bag that keeps
+// exactly what it is given. Windows and pixels come from the run time's test rig.
 #pragma once
 #include <windows.h>
 #include <ole2.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PackageTestSupport.h"
+#include "win32/Win32Rig.h"
 #include "package/AmbrelBoxInterface.h"
 
 namespace ambrel::package::test {
@@ -117,38 +118,19 @@ public:
     HRESULT STDMETHODCALLTYPE Write(LPCOLESTR name, VARIANT* value) override;
 };
 
-// A visible top-level window that hosts one control. Pumps messages on request.
-class ContainerWindow {
-public:
-    ContainerWindow(int width = 400, int height = 300);
-    ~ContainerWindow();
-    ContainerWindow(const ContainerWindow&) = delete;
-    ContainerWindow& operator=(const ContainerWindow&) = delete;
-    HWND Get() const { return hwnd_; }
-
-private:
-    HWND hwnd_;
-};
-
-// Runs the message loop until it is empty (and a little longer, for paints).
+// Delivers waiting messages a few times over, with a pause for paints to be queued.
 void PumpMessages();
 
 // The control's display child (class "AmbrelBoxDisplay") inside a control window.
 HWND DisplayWindowOf(HWND control);
 
-// The client area of a window as read from the screen, 0x00RRGGBB per pixel.
-struct Capture {
-    int width = 0, height = 0;
-    std::vector<DWORD> pixels;
-    DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-    int CountNot(DWORD background) const;
-    // The part left of the control's scroll bar (which lies over the display's right edge).
-    Capture TextArea() const;
-};
-Capture CaptureWindow(HWND hwnd);
-// The same from a device context's selected bitmap.
-Capture CaptureDc(HDC dc, int width, int height);
-DWORD Rgb(COLORREF c);  // a COLORREF as 0x00RRGGBB
+// The part of a control's client area left of its scroll bar, which lies over the
+// display's right edge.
+RECT TextArea(HWND display);
+// A window's client area as shown, once waiting paints are done.
+ambrel::test::Pixels Screen(HWND window);
+// The pixels of `area` in a picture, row by row.
+std::vector<uint32_t> PixelsIn(const ambrel::test::Pixels& p, const RECT& area);
 
 // The face name a standard font reports for a requested name: Wine's font realises the
 // name, and a face that is not installed reads as its substitute.
