@@ -21,6 +21,7 @@ void ExpectSame(const Counts& before, const Counts& after) {
     EXPECT_EQ(after.own.gdiObjects, before.own.gdiObjects);
     EXPECT_EQ(after.own.memoryDcs, before.own.memoryDcs);
     EXPECT_EQ(after.own.windows, before.own.windows);
+    EXPECT_EQ(after.own.fonts, before.own.fonts);
 }
 
 TEST(Win32Leaks, AThousandControlsCreatedDrawnAndDestroyedLeaveNoObjectBehind) {
@@ -40,6 +41,8 @@ TEST(Win32Leaks, AThousandControlsCreatedDrawnAndDestroyedLeaveNoObjectBehind) {
         box->AddLine(u"a line to draw");
         int32_t margin = 5;
         box->SetMaxMargin(margin);  // a redraw through the buffer and the copy
+        host::FontRef font = box->Font();
+        box->SetFont(font);  // the font copied into the run time's three fonts
         EXPECT_EQ(win32::CurrentLiveCounts().windows, withForm.own.windows + 3);
         box.reset();
         if (i % 10 == 0) host->SetParentWindow(nullptr);

@@ -3,12 +3,12 @@
 namespace ambrel::win32 {
 
 namespace detail {
-std::atomic<long> liveGdiObjects{0}, liveMemoryDcs{0}, liveWindows{0};
+std::atomic<long> liveGdiObjects{0}, liveMemoryDcs{0}, liveWindows{0}, liveFonts{0};
 }
 
 LiveCounts CurrentLiveCounts() {
     return {detail::liveGdiObjects.load(), detail::liveMemoryDcs.load(),
-            detail::liveWindows.load()};
+            detail::liveWindows.load(), detail::liveFonts.load()};
 }
 
 MemoryDc::MemoryDc() : dc_(::CreateCompatibleDC(nullptr)) {

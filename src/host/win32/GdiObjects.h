@@ -11,16 +11,17 @@
 namespace ambrel::win32 {
 
 struct LiveCounts {
-    long gdiObjects = 0;  // bitmaps, fonts, brushes, regions, pens
+    long gdiObjects = 0;  // bitmaps, brushes, regions, pens
     long memoryDcs = 0;
     long windows = 0;
+    long fonts = 0;  // standard font objects held (each GDI font belongs to its object)
 };
 // Objects alive now that were made through the run time (its own and the control's
-// regions; the fonts of OLE font objects are owned by oleaut32 and not counted).
+// regions).
 LiveCounts CurrentLiveCounts();
 
 namespace detail {
-extern std::atomic<long> liveGdiObjects, liveMemoryDcs, liveWindows;
+extern std::atomic<long> liveGdiObjects, liveMemoryDcs, liveWindows, liveFonts;
 }
 
 // Counts a GDI object that the run time hands out and takes back by handle (the

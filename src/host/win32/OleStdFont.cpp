@@ -1,6 +1,7 @@
 #include "host/win32/OleStdFont.h"
 
 #include "host/win32/ComVariant.h"
+#include "host/win32/GdiObjects.h"
 
 namespace ambrel::win32 {
 
@@ -22,7 +23,10 @@ std::shared_ptr<OleStdFont> OleStdFont::CreateDefault() {
 OleStdFont::OleStdFont(ComPtr<IFont> font)
     : font_(std::move(font)), dispatch_(font_.As<IDispatch>(IID_IDispatch)) {
     if (!dispatch_) RaiseFromHResult(E_NOINTERFACE, "The font object has no IDispatch");
+    ++detail::liveFonts;
 }
+
+OleStdFont::~OleStdFont() { --detail::liveFonts; }
 
 host::Variant OleStdFont::GetProperty(int32_t dispId) {
     DISPPARAMS none{};

@@ -21,6 +21,9 @@ public:
     static std::shared_ptr<OleStdFont> CreateDefault();
     // Wraps an existing font object (one a container passed in); takes a reference.
     explicit OleStdFont(ComPtr<IFont> font);
+    ~OleStdFont() override;
+    OleStdFont(const OleStdFont&) = delete;
+    OleStdFont& operator=(const OleStdFont&) = delete;
 
     host::Variant GetProperty(int32_t dispId) override;
     void PutProperty(int32_t dispId, const host::Variant& value) override;
