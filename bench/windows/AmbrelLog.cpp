@@ -52,7 +52,12 @@ public:
         host_->VPos().SetValue(static_cast<int16_t>(store.Count()));
     }
 
-    void Add(const std::u16string& line) override { box_->AddLine(line); }
+    void Add(const std::u16string& line) override {
+        box_->AddLine(line);
+        // The control draws its text at once; what it leaves to the paint messages (the
+        // scroll bar's thumb) is painted now, as the peers' windows are updated.
+        RedrawWindow(frame_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
 
     void ScrollBack(int) override {
         // Each push while scrolled back keeps the same lines in view: the distance to
