@@ -7,7 +7,8 @@ namespace {
 
 // Three one-row lines; row 1 (the bottom row) is the newest.
 struct DragRig : Win32Rig {
-    DragRig() {
+    explicit DragRig(const win32::TwipScale& scale = win32::TwipScale::OfScreen())
+        : Win32Rig(320, 240, scale) {
         for (const char16_t* s : {u"first line", u"second line", u"third line"}) box->AddLine(s);
         Pump();
         rowPixels = host.Scale().PixelsY(AmbrelBoxInspector::LineHeight(*box));
@@ -31,12 +32,13 @@ struct DragRig : Win32Rig {
 
 bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-TEST(Win32Drag, ADragOfRealMouseMessagesInvertsExactlyTheRangeAndRaisesItsText) {
-    DragRig rig;
+// Presses on row 2, moves out of the window below and to the right (the range runs to
+// the end of row 1), checks the inverted pixels, and releases out there.
+void DragFromRowTwoOutOfTheWindow(const win32::TwipScale& scale) {
+    DragRig rig(scale);
     const Pixels plain = rig.Screen();
     rig.Mouse(WM_LBUTTONDOWN, 1, rig.RowY(2), MK_LBUTTON);
     EXPECT_EQ(GetCapture(), rig.Display());
-    // Out of the window, below and to the right: the range runs to the end of row 1.
     rig.Mouse(WM_MOUSEMOVE, 400, rig.height + 30, MK_LBUTTON);
     const Pixels dragging = rig.Screen();
     const RECT row2 = rig.WholeRow(u"second line", 2), row1 = rig.WholeRow(u"third line", 1);
@@ -60,6 +62,14 @@ TEST(Win32Drag, ADragOfRealMouseMessagesInvertsExactlyTheRangeAndRaisesItsText) 
     EXPECT_EQ(rig.callbacks.selected[0], u"second line\r\nthird line");
     EXPECT_EQ(rig.Screen(), plain);
     EXPECT_TRUE(rig.callbacks.errors.empty());
+}
+
+TEST(Win32Drag, ADragOfRealMouseMessagesInvertsExactlyTheRangeAndRaisesItsText) {
+    DragFromRowTwoOutOfTheWindow(win32::TwipScale::OfScreen());
+}
+
+TEST(Win32Drag, OnAnUnevenResolutionTheHighlightFollowsEachDirectionsOwnRatio) {
+    DragFromRowTwoOutOfTheWindow(win32::TwipScale{15.0, 12.0});  // 96 across, 120 down
 }
 
 TEST(Win32Drag, AMoveAboveTheWindowSelectsUpToTheTopRowAndLinesAddedMeanwhileWait) {

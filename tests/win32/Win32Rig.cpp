@@ -86,7 +86,10 @@ void Pump() {
 }
 
 Win32Rig::Win32Rig(int clientWidth, int clientHeight)
-    : form(clientWidth, clientHeight), host(Module(), callbacks) {
+    : Win32Rig(clientWidth, clientHeight, win32::TwipScale::OfScreen()) {}
+
+Win32Rig::Win32Rig(int clientWidth, int clientHeight, const win32::TwipScale& scale)
+    : form(clientWidth, clientHeight), host(Module(), callbacks, scale) {
     box = std::make_unique<AmbrelBox>(host);
     host.SetParentWindow(form.Get());
     host.SetBounds(RECT{0, 0, clientWidth, clientHeight});

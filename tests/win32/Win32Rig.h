@@ -81,6 +81,7 @@ void Pump();
 struct Win32Rig {
     // A control of clientWidth x clientHeight pixels at (0, 0) of a visible form.
     explicit Win32Rig(int clientWidth = 320, int clientHeight = 240);
+    Win32Rig(int clientWidth, int clientHeight, const win32::TwipScale& scale);
     ~Win32Rig();
 
     HWND Display() const { return host.DisplayWindow(); }

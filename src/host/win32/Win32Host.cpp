@@ -57,10 +57,10 @@ int16_t ShiftOf(WPARAM keys) {
 
 }  // namespace
 
-Win32Host::Win32Host(HINSTANCE module, HostCallbacks& callbacks)
+Win32Host::Win32Host(HINSTANCE module, HostCallbacks& callbacks, const TwipScale& scale)
     : module_(module),
       callbacks_(callbacks),
-      scale_(TwipScale::OfScreen()),
+      scale_(scale),
       font_(OleStdFont::CreateDefault()) {
     RegisterClass(module_, kControlClass, &Win32Host::ControlProc, 0);
     // Own DC: pctDisplay's hDC stays the same for the window's life, so the control can

@@ -41,7 +41,11 @@ public:
     // Creates the control window hidden (a popup with no owner until a container gives
     // it a parent) with its three children, 4800 x 3600 twips, so a control that is
     // never sited still measures and draws.
-    Win32Host(HINSTANCE module, HostCallbacks& callbacks);
+    Win32Host(HINSTANCE module, HostCallbacks& callbacks)
+        : Win32Host(module, callbacks, TwipScale::OfScreen()) {}
+    // With a given twip scale instead of the screen's: a test's display whose two
+    // directions differ in resolution.
+    Win32Host(HINSTANCE module, HostCallbacks& callbacks, const TwipScale& scale);
     ~Win32Host() override;  // destroys every window and GDI object it made
     Win32Host(const Win32Host&) = delete;
     Win32Host& operator=(const Win32Host&) = delete;
