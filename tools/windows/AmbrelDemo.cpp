@@ -14,8 +14,10 @@
 // exits; without it the form stays open until it is closed.
 #include <windows.h>
 #include <shellapi.h>
+#include <ocidl.h>
 #include <wincodec.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -114,6 +116,54 @@ private:
     ambrel::AmbrelBox box_;
 };
 
+// Receives the control's events (its one event, StringSelected, carries the text) and
+// shows the selected text in the form's caption.
+class SelectionSink final : public IDispatch {
+public:
+    SelectionSink(HWND form, IID events) : form_(form), events_(events) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == events_) {
+            *out = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG n = --refs_;
+        if (n == 0) delete this;
+        return n;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*,
+                                     EXCEPINFO*, UINT*) override {
+        if (id != 1 || !params || params->cArgs != 1) return S_OK;
+        const VARIANT& arg = params->rgvarg[0];
+        const BSTR text = V_VT(&arg) == (VT_BYREF | VT_BSTR) ? *V_BSTRREF(&arg)
+                          : V_VT(&arg) == VT_BSTR             ? V_BSTR(&arg)
+                                                              : nullptr;
+        std::wstring caption = L"AmbrelBox demo - selected: ";
+        if (text) caption.append(text, std::min<UINT>(SysStringLen(text), 80));
+        SetWindowTextW(form_, caption.c_str());
+        return S_OK;
+    }
+
+private:
+    HWND form_;
+    IID events_;
+    ULONG refs_ = 1;
+};
+
 // The registered component in ATL's ActiveX container window.
 class ComponentView final : public LogView {
 public:
@@ -152,6 +202,7 @@ public:
             error_ = L"Ambrel.AmbrelBox has no AddLine or NumLines";
             return;
         }
+        Listen(control, form);
         VARIANT keep;
         V_VT(&keep) = VT_I4;
         V_I4(&keep) = 1000;
@@ -161,6 +212,8 @@ public:
                           nullptr, nullptr, nullptr);
     }
     ~ComponentView() override {
+        if (events_) events_->Unadvise(cookie_);
+        events_.Reset();
         dispatch_.Reset();
         Detach();
         // The prefix is left as the demo found it: the tests register the module
@@ -198,6 +251,20 @@ public:
     }
 
 private:
+    // Connects a SelectionSink to the control's event interface (its one source).
+    void Listen(const ComPtr<IUnknown>& control, HWND form) {
+        auto container = control.As<IConnectionPointContainer>(IID_IConnectionPointContainer);
+        ComPtr<IEnumConnectionPoints> points;
+        if (!container || FAILED(container->EnumConnectionPoints(points.Out()))) return;
+        ComPtr<IConnectionPoint> point;
+        IID events{};
+        if (points->Next(1, point.Out(), nullptr) != S_OK || FAILED(point->GetConnectionInterface(&events)))
+            return;
+        auto* sink = new SelectionSink(form, events);
+        if (SUCCEEDED(point->Advise(sink, &cookie_))) events_ = point;
+        sink->Release();
+    }
+
     bool Id(const wchar_t* name, DISPID& id) {
         LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
         return SUCCEEDED(dispatch_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id));
@@ -207,6 +274,8 @@ private:
     bool registered_ = false;
     HWND window_ = nullptr;
     ComPtr<IDispatch> dispatch_;
+    ComPtr<IConnectionPoint> events_;
+    DWORD cookie_ = 0;
     DISPID addLine_ = 0, numLines_ = 0;
     std::wstring error_;
 };
