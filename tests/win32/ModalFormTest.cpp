@@ -181,12 +181,13 @@ TEST(AboutDialog, TheMailButtonCallsTheShellOncePerPressAndLeavesTheDialogOpen) 
         SendMessageW(mail, BM_CLICK, 0, 0);
         SendMessageW(mail, BM_CLICK, 0, 0);
         EXPECT_TRUE(IsWindowVisible(form));
+        // Alt+M, the access key of "&Mail Tarrow", presses it a third time.
+        PostMessageW(GetFocus(), WM_SYSCHAR, 'm', 1 << 29);
         PostMessageW(Item(form, "cmdOK"), BM_CLICK, 0, 0);
     });
     const ShellCall expected{"open", std::string("mailto:") + AMBREL_MAIL_ADDRESS, "", "", SW_SHOWNORMAL};
-    ASSERT_EQ(shell.calls.size(), 2u);
-    EXPECT_EQ(shell.calls[0], expected);
-    EXPECT_EQ(shell.calls[1], expected);
+    ASSERT_EQ(shell.calls.size(), 3u);
+    for (const ShellCall& call : shell.calls) EXPECT_EQ(call, expected);
 }
 
 }  // namespace
