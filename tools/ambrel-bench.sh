@@ -1,5 +1,7 @@
 # ./ambrel bench (sourced by ./ambrel): every benchmark in one go, a table on the
-# terminal, CSV files and a PNG chart under build/bench. Speed never fails anything: a
+# terminal, CSV files and a PNG chart under build/bench. AMBREL_BENCH_CALLS=N also
+# counts the system calls of N lines per log under Wine's relay trace (slow);
+# AMBREL_BENCH_ARGS passes options to the Wine bench (--rounds N, --seconds S). Speed never fails anything: a
 # step exits non-zero only when it could not run or a log did not hold what it should.
 # Uses ROOT, BUILD, JOBS, log, ensure_packages, build_native and, for the Windows side,
 # build_windows from tools/ambrel-windows.sh.
@@ -29,7 +31,8 @@ bench_cleanup() {
 # Google Benchmark's CSV (medians of the repetitions) as "name,ns per op,rate,counters".
 bench_core_table() {
   awk -F, '
-    NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
+    $1 == "name" { for (i = 1; i <= NF; i++) col[$i] = i; header = 1; next }
+    !header { next }
     $1 !~ /_median"?$/ { next }
     {
       name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
@@ -74,6 +77,33 @@ plot for [c=2:$columns] "$data" using c:xtic(1) title columnheader(c)
 EOF
 }
 
+# Calls into the system DLLs per log between the bench's "count <log>" and "count end"
+# marks in a relay trace: a total and the most frequent calls for each log.
+bench_count_calls() {  # bench_count_calls RELAY.log LINES
+  awk -v lines="$2" '
+    /debugstr:OutputDebugStringA "count / {
+      s = $0; sub(/.*"count /, "", s); sub(/".*/, "", s)
+      cur = (s == "end") ? "" : s
+      if (cur != "") order[++n] = cur
+      next
+    }
+    cur != "" && /:Call / {
+      f = $0; sub(/.*:Call /, "", f); sub(/\(.*/, "", f)
+      split(f, p, "."); mod = tolower(p[1])
+      if (mod ~ /^(gdi32|user32|win32u|oleaut32|comctl32|riched20|msftedit|usp10)$/) { total[cur]++; cnt[cur, f]++ }
+    }
+    END {
+      for (i = 1; i <= n; i++) {
+        c = order[i]; m = 0
+        printf "%-16s %8.1f calls a line\n", c, total[c] / lines
+        for (k in cnt) { split(k, q, SUBSEP); if (q[1] == c) { key[++m] = q[2]; val[m] = cnt[k] } }
+        for (a = 1; a <= m; a++) for (b = a + 1; b <= m; b++)
+          if (val[b] > val[a]) { t = val[a]; val[a] = val[b]; val[b] = t; t = key[a]; key[a] = key[b]; key[b] = t }
+        for (a = 1; a <= m && a <= 8; a++) printf "    %-32s %8.1f\n", key[a], val[a] / lines
+      }
+    }' "$1"
+}
+
 cmd_bench() {
   ensure_packages "${NATIVE_PKGS[@]}" "${BENCH_PKGS[@]}"
   BENCH_OUT=$BUILD/bench
@@ -98,6 +128,14 @@ cmd_bench() {
       "$BUILD/win64/bench/windows/ambrel_bench_logviews.exe" ${AMBREL_BENCH_ARGS:-} \
       --csv "Z:$BENCH_OUT/logviews.csv" --memory "Z:$BENCH_OUT/logviews-memory.csv" \
       >"$BENCH_OUT/logviews.txt" 2>"$BENCH_OUT/logviews.log" || status=1
+    if [ -n "${AMBREL_BENCH_CALLS:-}" ]; then
+      log "counting the calls of $AMBREL_BENCH_CALLS lines per log (Wine relay trace)"
+      DISPLAY=$BENCH_DISPLAY AMBREL_WINEDEBUG=+relay,+debugstr "$ROOT/tools/wine-run.sh" \
+        --prefix "$BENCH_PREFIX" "$BUILD/win64/bench/windows/ambrel_bench_logviews.exe" \
+        --count-calls "$AMBREL_BENCH_CALLS" >/dev/null 2>"$BENCH_OUT/relay.log" || status=1
+      bench_count_calls "$BENCH_OUT/relay.log" "$AMBREL_BENCH_CALLS" >"$BENCH_OUT/calls.txt"
+      rm -f "$BENCH_OUT/relay.log"
+    fi
     bench_cleanup
     trap - EXIT
   fi
@@ -120,6 +158,11 @@ cmd_bench() {
     if [ -s "$BENCH_OUT/logviews.csv" ]; then
       bench_chart "$BENCH_OUT/logviews.csv" "$BENCH_OUT/logviews.png" || status=1
     fi
+  fi
+  if [ -n "${AMBREL_BENCH_CALLS:-}" ] && [ -f "$BENCH_OUT/calls.txt" ]; then
+    echo
+    echo "== calls into the system per line (1,000 lines of history, 4800 x 3600 twips)"
+    cat "$BENCH_OUT/calls.txt"
   fi
   echo
   echo "CSV: $BENCH_OUT/core.csv $BENCH_OUT/memory.csv${BENCH_PREFIX:+ $BENCH_OUT/logviews.csv $BENCH_OUT/logviews-memory.csv}"
