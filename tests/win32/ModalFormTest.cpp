@@ -158,11 +158,13 @@ TEST(AboutDialog, TheBoxShowsThePictureInsideItsBorder) {
     });
 }
 
-TEST(AboutDialog, EnterEscAndOkEachCloseIt) {
+TEST(AboutDialog, EnterEscOkAndClosingTheWindowEachEndTheModalShow) {
     const std::pair<const char*, std::function<void(HWND)>> ways[] = {
         {"Enter", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0); }},
         {"Esc", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); }},
         {"OK", [](HWND form) { PostMessageW(Item(form, "cmdOK"), BM_CLICK, 0, 0); }},
+        {"Alt+F4", [](HWND form) { PostMessageW(form, WM_CLOSE, 0, 0); }},
+        {"destroyed from outside", [](HWND form) { DestroyWindow(form); }},
     };
     for (const auto& [what, close] : ways) {
         SCOPED_TRACE(what);

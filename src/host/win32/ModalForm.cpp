@@ -268,6 +268,9 @@ LRESULT ModalForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CLOSE:  // the system menu, Alt+F4: the form is unloaded
             Unload();
             return 0;
+        case WM_DESTROY:  // destroyed from outside: the modal show ends with it
+            unloaded_ = true;
+            return DefWindowProcW(hwnd, msg, wp, lp);
         default: return DefWindowProcW(hwnd, msg, wp, lp);
     }
 }
@@ -312,8 +315,18 @@ void ModalForm::Run() {
 
     // A press that opened the form may hold the mouse capture; the form takes input now.
     ReleaseCapture();
-    std::vector<HWND> disabled;
-    EnumThreadWindows(GetCurrentThreadId(), DisableOthers, reinterpret_cast<LPARAM>(&disabled));
+    // The thread's other windows take no input while the form is up; they are enabled
+    // again before the form goes (so that activation returns to them), also when
+    // something below throws.
+    struct Disabled {
+        std::vector<HWND> windows;
+        ~Disabled() { Restore(); }
+        void Restore() {
+            for (HWND w : windows) EnableWindow(w, TRUE);
+            windows.clear();
+        }
+    } disabled;
+    EnumThreadWindows(GetCurrentThreadId(), DisableOthers, reinterpret_cast<LPARAM>(&disabled.windows));
     ShowWindow(hwnd, SW_SHOWNORMAL);
     SetForegroundWindow(hwnd);
     for (size_t i = 0; i < layout_.controls.size(); ++i)
@@ -334,8 +347,7 @@ void ModalForm::Run() {
             DispatchMessageW(&msg);
         }
     }
-    // Enable the others first, so that activation goes back to them, then destroy.
-    for (HWND w : disabled) EnableWindow(w, TRUE);
+    disabled.Restore();
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     window_.Reset();
     owner_.Reset();
