@@ -84,6 +84,23 @@ TEST(Win32Host, APaintOfTheDisplayDrawsThePictureAgain) {
     EXPECT_EQ(rig.Screen(), before);
 }
 
+TEST(Win32Host, ADrawAfterAPartialPaintReachesTheWholeDisplay) {
+    // pctDisplay's own DC is clipped to the update region while it paints; the clip must
+    // not outlast the paint, or later copies would reach only that corner.
+    Win32Rig rig;
+    rig.box->AddLine(u"before the paint");
+    Pump();
+    RECT corner{0, 0, 10, 10};
+    InvalidateRect(rig.Display(), &corner, FALSE);
+    UpdateWindow(rig.Display());
+    for (int i = 0; i < 15; ++i) rig.box->AddLine(u"drawn after the paint");
+    const Pixels screen = rig.Screen();
+    const Pixels buffer = Pixels::Of(reinterpret_cast<HDC>(rig.host.Buffer().hDC()), 320, 240);
+    const int text = 320 - GetSystemMetrics(SM_CXVSCROLL);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < text; ++x) ASSERT_EQ(screen.At(x, y), buffer.At(x, y)) << x << ", " << y;
+}
+
 TEST(Win32Host, PrintStartsARowAtEveryCrLfOneTextHeightLower) {
     Win32Rig rig;
     host::Surface& buffer = rig.host.Buffer();
