@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Win32Rig.h"
+#include "about/frmAbout.h"
 #include "host/win32/GdiObjects.h"
 
 namespace ambrel::test {
@@ -63,6 +64,23 @@ TEST(Win32Leaks, AThousandDragsLeaveNoRegionBehind) {
         rig.Mouse(WM_LBUTTONUP, 90, 95, 0);
     }
     EXPECT_EQ(rig.callbacks.selected.size(), 1000u);
+    ExpectSame(before, Counts::Now());
+}
+
+TEST(Win32Leaks, AHundredAboutDialogsLeaveNoWindowOrObjectBehind) {
+    Win32Rig rig;
+    rig.host.SetModalObserver([](HWND form) {
+        UpdateWindow(form);  // painted, lines and picture included
+        PostMessageW(form, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    { frmAbout warmUp; rig.host.ShowModal(warmUp); }
+    const Counts before = Counts::Now();
+    for (int i = 0; i < 100; ++i) {
+        frmAbout about;
+        rig.host.ShowModal(about);
+    }
+    rig.host.SetModalObserver(nullptr);
+    Pump();
     ExpectSame(before, Counts::Now());
 }
 
