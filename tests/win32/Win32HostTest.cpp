@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Win32Rig.h"
 
 namespace ambrel::test {
@@ -144,6 +146,49 @@ TEST(Win32Host, DrawIntoCopiesTheCurrentPictureIntoAnotherDeviceContext) {
     const int text = screen.Width() - GetSystemMetrics(SM_CXVSCROLL);
     for (int y = 0; y < screen.Height(); ++y)
         for (int x = 0; x < text; ++x) ASSERT_EQ(drawn.At(x, y), screen.At(x, y)) << x << ", " << y;
+}
+
+// Records the mouse events as the run time delivers them.
+struct MouseLog final : host::ControlEvents {
+    struct Event {
+        char kind;  // 'd'own, 'm'ove, 'u'p
+        int16_t button, shift;
+        float x, y;
+        bool operator==(const Event&) const = default;
+    };
+    void Resize() override {}
+    void DisplayPaint() override {}
+    void DisplayMouseDown(int16_t b, int16_t s, float& x, float& y) override { events.push_back({'d', b, s, x, y}); }
+    void DisplayMouseMove(int16_t b, int16_t s, float& x, float& y) override { events.push_back({'m', b, s, x, y}); }
+    void DisplayMouseUp(int16_t b, int16_t s, float& x, float& y) override { events.push_back({'u', b, s, x, y}); }
+    void VPosChange() override {}
+    std::vector<Event> events;
+};
+
+TEST(Win32Host, MouseMessagesArriveWithButtonShiftAndTwipsAndAreCapturedUntilTheLastRelease) {
+    Win32Rig rig;
+    MouseLog log;
+    rig.host.SetEvents(&log);
+    const float tx = static_cast<float>(rig.host.Scale().twipsPerPixelX);
+    const float ty = static_cast<float>(rig.host.Scale().twipsPerPixelY);
+    rig.Mouse(WM_LBUTTONDOWN, 10, 20, MK_LBUTTON | MK_SHIFT);
+    EXPECT_EQ(GetCapture(), rig.Display());
+    rig.Mouse(WM_RBUTTONDOWN, 11, 21, MK_LBUTTON | MK_RBUTTON | MK_CONTROL);
+    rig.Mouse(WM_MOUSEMOVE, -5, 300, MK_LBUTTON | MK_RBUTTON);  // outside: negative, beyond
+    rig.Mouse(WM_RBUTTONUP, -5, 300, MK_LBUTTON);
+    EXPECT_EQ(GetCapture(), rig.Display()) << "the left button is still down";
+    rig.Mouse(WM_MBUTTONDOWN, 1, 2, MK_LBUTTON | MK_MBUTTON);
+    rig.Mouse(WM_MBUTTONUP, 1, 2, MK_LBUTTON);
+    rig.Mouse(WM_LBUTTONUP, 3, 4, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    rig.host.SetEvents(rig.box.get());
+    const std::vector<MouseLog::Event> expected = {
+        {'d', 1, 1, 10 * tx, 20 * ty}, {'d', 2, 2, 11 * tx, 21 * ty},
+        {'m', 3, 0, -5 * tx, 300 * ty}, {'u', 2, 0, -5 * tx, 300 * ty},
+        {'d', 4, 0, 1 * tx, 2 * ty},   {'u', 4, 0, 1 * tx, 2 * ty},
+        {'u', 1, 0, 3 * tx, 4 * ty},
+    };
+    EXPECT_EQ(log.events, expected);
 }
 
 // A control whose handlers fail: the run time's one error sink gets every failure and
