@@ -127,6 +127,7 @@ cmd_bench() {
     DISPLAY=$BENCH_DISPLAY "$ROOT/tools/wine-run.sh" --prefix "$BENCH_PREFIX" \
       "$BUILD/win64/bench/windows/ambrel_bench_logviews.exe" ${AMBREL_BENCH_ARGS:-} \
       --csv "Z:$BENCH_OUT/logviews.csv" --memory "Z:$BENCH_OUT/logviews-memory.csv" \
+      --resize "Z:$BENCH_OUT/logviews-resize.csv" \
       >"$BENCH_OUT/logviews.txt" 2>"$BENCH_OUT/logviews.log" || status=1
     if [ -n "${AMBREL_BENCH_CALLS:-}" ]; then
       log "counting the calls of $AMBREL_BENCH_CALLS lines per log (Wine relay trace)"
@@ -148,7 +149,8 @@ cmd_bench() {
   awk -F, '/_per_line|_per_raw/ { printf "%-26s %10s\n", $1, $2 }' "$BENCH_OUT/memory.csv"
   if [ -f "$BENCH_OUT/logviews.txt" ]; then
     echo
-    echo "== log views under Wine (median of the rounds; x = time per line over the floor's / the control's)"
+    echo "== log views under Wine (median of the rounds; x = time per line over the floor's / the control's;"
+    echo "   then one resize, the width alternating by a pixel)"
     cat "$BENCH_OUT/logviews.txt"
     if [ -s "$BENCH_OUT/logviews-memory.csv" ]; then
       echo
@@ -165,7 +167,7 @@ cmd_bench() {
     cat "$BENCH_OUT/calls.txt"
   fi
   echo
-  echo "CSV: $BENCH_OUT/core.csv $BENCH_OUT/memory.csv${BENCH_PREFIX:+ $BENCH_OUT/logviews.csv $BENCH_OUT/logviews-memory.csv}"
+  echo "CSV: $BENCH_OUT/core.csv $BENCH_OUT/memory.csv${BENCH_PREFIX:+ $BENCH_OUT/logviews.csv $BENCH_OUT/logviews-resize.csv $BENCH_OUT/logviews-memory.csv}"
   [ -f "$BENCH_OUT/logviews.png" ] && echo "chart: $BENCH_OUT/logviews.png"
   return $status
 }

@@ -66,6 +66,12 @@ public:
         host_->VPos().SetValue(static_cast<int16_t>(count - back_));
     }
 
+    void Resize(int widthPx, int heightPx) override {
+        ResizeFrame(widthPx, heightPx);
+        host_->SetBounds(RECT{0, 0, widthPx, heightPx});
+        RedrawWindow(frame_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+
     std::wstring Check() override {
         if (!callbacks_.errors.empty())
             return L"reported error " + std::to_wstring(callbacks_.errors.front());

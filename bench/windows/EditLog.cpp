@@ -70,6 +70,12 @@ public:
         UpdateWindow(edit_);
     }
 
+    void Resize(int widthPx, int heightPx) override {
+        ResizeFrame(widthPx, heightPx);
+        MoveWindow(edit_, 0, 0, widthPx, heightPx, TRUE);
+        UpdateWindow(edit_);
+    }
+
     std::wstring Check() override {
         if (static_cast<int>(lengths_.size()) != limit_) return L"holds a different number of lines";
         if (TextLength() != Expected()) return L"holds a different amount of text";

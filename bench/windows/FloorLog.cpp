@@ -16,24 +16,15 @@ public:
     FloorLog(const ViewSpec& view, int limit) : LogView(view, limit) {
         window_ = GetDC(frame_);
         memory_ = CreateCompatibleDC(window_);
-        bitmap_ = CreateCompatibleBitmap(window_, view.widthPx, view.heightPx);
-        oldBitmap_ = SelectObject(memory_, bitmap_);
         oldFont_ = SelectObject(memory_, BenchFont());
-        TEXTMETRICW tm{};
-        GetTextMetricsW(memory_, &tm);
-        rowHeight_ = tm.tmHeight;
-        const int textWidth = view.widthPx - GetSystemMetrics(SM_CXVSCROLL);
-        charsPerRow_ = std::max<size_t>(1, static_cast<size_t>(textWidth / std::max<LONG>(1, tm.tmAveCharWidth)));
-        visibleRows_ = static_cast<size_t>((view.heightPx + rowHeight_ - 1) / rowHeight_);
-        // A line takes at least one row, and the history holds at most `limit` lines.
-        keptLines_ = std::min(visibleRows_, static_cast<size_t>(std::max(1, limit)));
         SetBkColor(memory_, GetSysColor(COLOR_BTNFACE));
         SetTextColor(memory_, GetSysColor(COLOR_BTNTEXT));
+        Layout(view.widthPx, view.heightPx);
     }
     ~FloorLog() override {
         SelectObject(memory_, oldFont_);
         SelectObject(memory_, oldBitmap_);
-        DeleteObject(bitmap_);
+        if (bitmap_) DeleteObject(bitmap_);
         DeleteDC(memory_);
         ReleaseDC(frame_, window_);
     }
@@ -50,7 +41,32 @@ public:
         Draw();
     }
 
+    void Resize(int widthPx, int heightPx) override {
+        ResizeFrame(widthPx, heightPx);
+        Layout(widthPx, heightPx);
+        Draw();
+    }
+
 private:
+    // A client-sized bitmap and the row geometry for a view of width x height pixels.
+    void Layout(int width, int height) {
+        width_ = width;
+        height_ = height;
+        HBITMAP bitmap = CreateCompatibleBitmap(window_, width, height);
+        HGDIOBJ previous = SelectObject(memory_, bitmap);
+        if (bitmap_) DeleteObject(bitmap_);
+        else oldBitmap_ = previous;
+        bitmap_ = bitmap;
+        TEXTMETRICW tm{};
+        GetTextMetricsW(memory_, &tm);
+        rowHeight_ = tm.tmHeight;
+        const int textWidth = width - GetSystemMetrics(SM_CXVSCROLL);
+        charsPerRow_ = std::max<size_t>(1, static_cast<size_t>(textWidth / std::max<LONG>(1, tm.tmAveCharWidth)));
+        visibleRows_ = static_cast<size_t>((height + rowHeight_ - 1) / rowHeight_);
+        // A line takes at least one row, and the history holds at most `limit` lines.
+        keptLines_ = std::min(visibleRows_, static_cast<size_t>(std::max(1, limit_)));
+    }
+
     // Keeps the newest lines that can be visible.
     void Take(const std::u16string& line) {
         lines_.push_back(line);
@@ -58,23 +74,23 @@ private:
     }
 
     void Draw() {
-        int bottom = view_.heightPx;
+        int bottom = height_;
         for (auto line = lines_.rbegin(); line != lines_.rend() && bottom > 0; ++line) {
             const size_t rows = std::max<size_t>(1, (line->size() + charsPerRow_ - 1) / charsPerRow_);
             for (size_t r = rows; r-- > 0 && bottom > 0; bottom -= rowHeight_) {
                 const size_t from = r * charsPerRow_;
                 const size_t count = std::min(charsPerRow_, line->size() - std::min(from, line->size()));
-                const RECT rc{0, bottom - rowHeight_, view_.widthPx, bottom};
+                const RECT rc{0, bottom - rowHeight_, width_, bottom};
                 ExtTextOutW(memory_, 0, rc.top, ETO_OPAQUE, &rc,
                             reinterpret_cast<const wchar_t*>(line->data()) + from,
                             static_cast<UINT>(count), nullptr);
             }
         }
         if (bottom > 0) {  // fewer rows than the view holds (only before it fills)
-            const RECT rc{0, 0, view_.widthPx, bottom};
+            const RECT rc{0, 0, width_, bottom};
             ExtTextOutW(memory_, 0, 0, ETO_OPAQUE, &rc, L"", 0, nullptr);
         }
-        BitBlt(window_, 0, 0, view_.widthPx, view_.heightPx, memory_, 0, 0, SRCCOPY);
+        BitBlt(window_, 0, 0, width_, height_, memory_, 0, 0, SRCCOPY);
     }
 
     HDC window_ = nullptr;
@@ -82,6 +98,7 @@ private:
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ oldBitmap_ = nullptr;
     HGDIOBJ oldFont_ = nullptr;
+    int width_ = 0, height_ = 0;
     int rowHeight_ = 1;
     size_t charsPerRow_ = 1;
     size_t visibleRows_ = 1;

@@ -32,6 +32,10 @@ LogView::LogView(const ViewSpec& view, int limit) : view_(view), limit_(limit) {
                              GetModuleHandleW(nullptr), nullptr);
 }
 
+void LogView::ResizeFrame(int widthPx, int heightPx) {
+    SetWindowPos(frame_, nullptr, 0, 0, widthPx, heightPx, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LogView::~LogView() {
     if (frame_) DestroyWindow(frame_);
 }

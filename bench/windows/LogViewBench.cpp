@@ -8,7 +8,10 @@
 // control's.
 //
 //   ambrel_bench_logviews.exe [--rounds N] [--seconds S] [--csv FILE] [--memory FILE]
+//                             [--resize FILE] [--count-calls N]
 //
+// After the rounds every log is resized, its width alternating by one pixel; --resize
+// gets the median time of one resize per view, limit and log.
 // --csv gets one row per view, limit and log; --memory one row per log with the
 // process's working set before it was made and after it was filled to 32,767 lines
 // (in the 4800 x 3600 twip view).
@@ -37,6 +40,7 @@ struct Options {
     double seconds = 0.25;  // per batch; a batch also stops at kMaxBatch lines
     std::string csv;
     std::string memory;
+    std::string resize;
     int countLines = 0;  // > 0: only mark lines for counting calls, see CountCalls
 };
 constexpr int kMaxBatch = 4000;
@@ -136,7 +140,25 @@ struct Result {
     int back;  // lines behind the newest one the view was held at
     double linesPerSecond;
     std::wstring check;
+    double resizeMs = 0;  // median time of one resize; 0 when not measured
 };
+
+// Milliseconds per resize, median of single resizes that alternate the width by one
+// pixel (each lays the view out again), for `seconds` or 100 resizes, at least one (a
+// peer with a long history can take seconds for one). The view is left resized: it is
+// measured last.
+double ResizeMs(LogView& log, const ViewSpec& view, double seconds) {
+    std::vector<double> times;
+    const double start = Now();
+    for (int k = 0; k < 1 || (k < 100 && Now() - start < seconds); ++k) {
+        const double t = Now();
+        log.Resize(view.widthPx - (k % 2 == 0 ? 1 : 0), view.heightPx);
+        GdiFlush();
+        times.push_back((Now() - t) * 1e3);
+        Pump();
+    }
+    return Median(times);
+}
 
 void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Result>& results,
                std::vector<std::string>& memoryRows) {
@@ -184,7 +206,12 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
         }
     }
     for (Entry& e : entries) {
-        results.push_back({view.name, limit, e.log->Name(), e.back, Median(e.linesPerSecond), e.log->Check()});
+        Result r{view.name, limit, e.log->Name(), e.back, Median(e.linesPerSecond), e.log->Check()};
+        if (e.back == 0) {
+            Show(*e.log, entries);
+            r.resizeMs = ResizeMs(*e.log, view, o.seconds);
+        }
+        results.push_back(r);
         ShowWindow(e.log->Frame(), SW_HIDE);
     }
 }
@@ -230,6 +257,7 @@ Options Parse(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--seconds")) o.seconds = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--csv")) o.csv = argv[i + 1];
         else if (!std::strcmp(argv[i], "--memory")) o.memory = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--resize")) o.resize = argv[i + 1];
         else if (!std::strcmp(argv[i], "--count-calls")) o.countLines = std::max(1, std::atoi(argv[i + 1]));
     }
     return o;
@@ -290,6 +318,22 @@ int Main(int argc, char** argv) {
         if (!r.check.empty()) ++failures;
     }
     if (csv) std::fclose(csv);
+    std::printf("\n%-12s %6s  %-22s %12s %10s\n", "view", "limit", "log", "ms/resize", "x AmbrelBox");
+    FILE* resize = o.resize.empty() ? nullptr : std::fopen(o.resize.c_str(), "wb");
+    if (resize) std::fprintf(resize, "view,limit,log,ms_per_resize,vs_ambrel\n");
+    for (const Result& r : results) {
+        if (r.resizeMs <= 0) continue;
+        double ambrel = 0;
+        for (const Result& a : results)
+            if (a.view == r.view && a.limit == r.limit && a.log == L"AmbrelBox" && a.back == 0) ambrel = a.resizeMs;
+        const double vsAmbrel = ambrel > 0 ? r.resizeMs / ambrel : 0;
+        std::printf("%-12s %6d  %-22s %12.2f %10.2f\n", Narrow(r.view).c_str(), r.limit,
+                    Narrow(r.log).c_str(), r.resizeMs, vsAmbrel);
+        if (resize)
+            std::fprintf(resize, "%s,%d,%s,%.3f,%.3f\n", Narrow(r.view).c_str(), r.limit,
+                         Narrow(r.log).c_str(), r.resizeMs, vsAmbrel);
+    }
+    if (resize) std::fclose(resize);
     if (!o.memory.empty()) {
         if (FILE* m = std::fopen(o.memory.c_str(), "wb")) {
             std::fprintf(m, "log,lines,working_set_before,working_set_after,working_set_per_line\n");

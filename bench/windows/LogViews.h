@@ -32,6 +32,9 @@ public:
     // Puts the view `back` lines behind the newest one (0: follow the newest line).
     // Views that always follow the newest line ignore it.
     virtual void ScrollBack(int back) { (void)back; }
+    // The measured resize: the view (its window and what it shows) becomes widthPx x
+    // heightPx, is laid out again and is on screen before it returns.
+    virtual void Resize(int widthPx, int heightPx) = 0;
     // A check that the view really holds the log: empty when it does, else what is off.
     virtual std::wstring Check() { return {}; }
 
@@ -40,6 +43,7 @@ public:
 
 protected:
     LogView(const ViewSpec& view, int limit);
+    void ResizeFrame(int widthPx, int heightPx);
     const ViewSpec view_;
     const int limit_;
     HWND frame_ = nullptr;
