@@ -437,9 +437,11 @@ int16_t ControlObject::AmbientUserMode() {
 
 void ControlObject::ReportError(const host::RuntimeError& e) {
     // An event handler of the control failed inside a window message: there is no caller
-    // to hand the error to. The thread's error info keeps it for a debugger.
-    SetComError(kIidAmbrelBox, static_cast<HRESULT>(e.HResult()), e.what());
+    // to hand the error to. It is not left as the thread's error info either, where a
+    // container could take it for the error of its next failing call.
+    OutputDebugStringA("Ambrel: ");
     OutputDebugStringA(e.what());
+    OutputDebugStringA("\n");
 }
 
 }  // namespace ambrel::package

@@ -2,9 +2,10 @@
 // control's ReadProperties/WriteProperties; the stream and the storage hold the saved
 // bag in our stream format (portable/PropertyStream.h).
 //
-// A load that is refused, or that fails part way, leaves the control at its defaults:
-// stream data is parsed whole before the control sees it, and a control that failed
-// inside ReadProperties is replaced by a new one.
+// A stream or storage load that is refused, or that fails part way, leaves the control
+// at its defaults: the data is parsed whole before the control sees it, and a control
+// that failed inside ReadProperties is replaced by a new one. A property bag load keeps
+// the control's own rule instead: the keys read before a failing one stay read.
 #include <olectl.h>
 
 #include <vector>
@@ -54,8 +55,7 @@ HRESULT ControlObject::Load(IPropertyBag* bag, IErrorLog* log) noexcept {
         PropertyBagAdapter adapter(*bag, log);
         control_->ReadProperties(adapter);
     });
-    if (FAILED(hr)) ResetControl();
-    else dirty_ = false;
+    if (SUCCEEDED(hr)) dirty_ = false;
     return hr;
 }
 
