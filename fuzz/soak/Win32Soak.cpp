@@ -2,12 +2,14 @@
 // The control sits on a real form window; mouse, scroll and resize go through real
 // window messages. Object counts: Wine does not implement GetGuiResources, so GDI
 // objects are counted in the process's GDI handle table (the one the PEB points to,
-// stock objects included) and USER objects as the windows of this thread.
+// stock objects included) and USER objects as the windows of this thread; the heap is
+// the C run time's.
 #include <windows.h>
 #include <psapi.h>
 #include <winternl.h>
 
 #include <cstdio>
+#include <malloc.h>
 #include <cstdlib>
 
 #include "control/AmbrelBoxInspector.h"
@@ -57,19 +59,16 @@ int64_t UserObjects() {
     return count;
 }
 
-// Bytes in busy blocks of every heap of the process (the C run time's included).
+// Bytes in busy blocks of the C run time's heap, where the control's strings, lists and
+// records live, walked under the run time's own lock. (Walking every heap of the process
+// with HeapWalk crashes under Wine now and then: other threads of Wine's own use some.)
 int64_t HeapBytes() {
-    HANDLE heaps[64];
-    const DWORD n = GetProcessHeaps(64, heaps);
+    _HEAPINFO info{};
     int64_t busy = 0;
-    for (DWORD i = 0; i < n && i < 64; ++i) {
-        PROCESS_HEAP_ENTRY e{};
-        HeapLock(heaps[i]);
-        while (HeapWalk(heaps[i], &e))
-            if (e.wFlags & PROCESS_HEAP_ENTRY_BUSY) busy += e.cbData;
-        HeapUnlock(heaps[i]);
-    }
-    return busy;
+    int status;
+    while ((status = _heapwalk(&info)) == _HEAPOK)
+        if (info._useflag == _USEDENTRY) busy += static_cast<int64_t>(info._size);
+    return status == _HEAPEND ? busy : -1;
 }
 
 int64_t ResidentBytes() {
