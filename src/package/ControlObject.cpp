@@ -75,8 +75,8 @@ void ControlObject::ResetControl() noexcept {
         control_ = std::make_unique<AmbrelBox>(*host_);
         if (inPlaceActive_) host_->SetBounds(bounds_);
     } catch (...) {
-        // Only the allocation can fail here; the object then answers every member with
-        // an error (control_ is null) instead of failing the caller's Load twice.
+        // A new control could not be made (memory, measuring): the object then answers
+        // every member with an error (control_ is null) and the caller keeps its Load's.
     }
 }
 

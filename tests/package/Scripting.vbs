@@ -48,6 +48,15 @@ Check box.LockDisplay = True, "a refused value leaves LockDisplay unchanged"
 box.LockDisplay = 0
 Check box.LockDisplay = False, "zero is False"
 
+' Font is an object property: read it, change it, assign it back with Set.
+Dim f : Set f = box.Font
+Check TypeName(f) <> "Nothing", "Font gives a font object"
+f.Bold = True
+f.Size = 12
+Set box.Font = f
+Check box.Font.Bold = True, "the assigned font is bold"
+Check box.Font.Size = 12, "the assigned font has size 12, got " & box.Font.Size
+
 Dim s : s = "a line from a variable"
 box.AddLine s
 box.AddLine "a literal line"
