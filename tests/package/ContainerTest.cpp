@@ -118,6 +118,14 @@ TEST_F(ContainerTest, DragWithRealMouseMessagesRaisesStringSelectedThroughTheCon
     };
     drag();
     EXPECT_EQ(site.selected, std::vector<std::wstring>{L"drag me"});
+    // While the container freezes events, a drag raises none.
+    ComPtr<IOleControl> oleControl = box.box.As<IOleControl>(IID_IOleControl);
+    ASSERT_EQ(oleControl->FreezeEvents(TRUE), S_OK);
+    drag();
+    EXPECT_EQ(site.selected.size(), 1u);
+    ASSERT_EQ(oleControl->FreezeEvents(FALSE), S_OK);
+    drag();
+    EXPECT_EQ(site.selected.size(), 2u);
 
     ComPtr<IConnectionPointContainer> cpc = box.box.As<IConnectionPointContainer>(
         IID_IConnectionPointContainer);
@@ -126,7 +134,7 @@ TEST_F(ContainerTest, DragWithRealMouseMessagesRaisesStringSelectedThroughTheCon
     ASSERT_EQ(point->Unadvise(cookie), S_OK);
     EXPECT_EQ(point->Unadvise(cookie), CONNECT_E_NOCONNECTION);
     drag();
-    EXPECT_EQ(site.selected.size(), 1u) << "no event after Unadvise";
+    EXPECT_EQ(site.selected.size(), 2u) << "no event after Unadvise";
 
     ComPtr<IConnectionPoint> none;
     EXPECT_EQ(cpc->FindConnectionPoint(IID_IDispatch, none.Out()), CONNECT_E_NOCONNECTION);
