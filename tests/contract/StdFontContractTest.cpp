@@ -1,22 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "contract/ContractHost.h"
+#include "support/ErrorOf.h"
 
 using namespace ambrel;
 using host::Currency;
 using host::Variant;
 using host::VarType;
+using test::ErrorOf;
 
 namespace {
-
-int ErrorOf(auto&& f) {
-    try {
-        f();
-    } catch (const host::RuntimeError& e) {
-        return static_cast<int>(e.Number());
-    }
-    return 0;
-}
 
 struct StdFontContract : ::testing::Test {
     std::unique_ptr<contract::ContractHost> rt = contract::MakeContractHost();

@@ -10,6 +10,7 @@
 #include "control/AmbrelBox.h"
 #include "control/AmbrelBoxInspector.h"
 #include "host/headless/HeadlessHost.h"
+#include "support/ErrorOf.h"
 
 namespace ambrel::test {
 
@@ -77,16 +78,5 @@ struct ControlRig {
     headless::HeadlessHost host;
     std::unique_ptr<AmbrelBox> box;
 };
-
-// The run-time error number a call raises; 0 when it raises none.
-template <typename F>
-int ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const host::RuntimeError& e) {
-        return static_cast<int>(e.Number());
-    }
-    return 0;
-}
 
 }  // namespace ambrel::test

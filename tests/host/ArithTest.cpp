@@ -2,19 +2,12 @@
 
 #include "host/Arith.h"
 #include "host/Collection.h"
+#include "support/ErrorOf.h"
 
 using namespace ambrel::host;
+using ambrel::test::ErrorOf;
 
 namespace {
-
-int ErrorOf(auto&& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return static_cast<int>(e.Number());
-    }
-    return 0;
-}
 
 TEST(Arith, ConversionsRoundHalfToEvenAndRaiseOverflowOutOfRange) {
     struct Case { double in; int32_t out; };

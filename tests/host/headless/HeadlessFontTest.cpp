@@ -1,19 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "host/headless/HeadlessFont.h"
+#include "support/ErrorOf.h"
 
 using namespace ambrel::host;
+using ambrel::test::ErrorOf;
 
 namespace {
-
-int ErrorOf(auto&& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return static_cast<int>(e.Number());
-    }
-    return 0;
-}
 
 TEST(HeadlessFont, NewFontHasTheStandardDefaultsWithTheirPropertyTypes) {
     auto f = MakeHeadlessFont();
