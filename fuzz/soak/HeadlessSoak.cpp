@@ -70,6 +70,12 @@ public:
     }
     size_t ErrorCount() { return host_.Errors().size(); }
     Sample Measure() {
+        // The run time keeps every raised text and notification for tests to read; the
+        // soak reads none, so they go before the heap is counted.
+        host_.SelectedTexts().clear();
+        host_.SelectedTexts().shrink_to_fit();
+        host_.PropertyChanges().clear();
+        host_.PropertyChanges().shrink_to_fit();
         Sample s;
         s.heapBytes = HeapBytes();
         s.residentBytes = ResidentBytes();
