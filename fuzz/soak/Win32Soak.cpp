@@ -106,6 +106,11 @@ public:
     size_t ErrorCount() { return rig_.callbacks.errors.size(); }
     Sample Measure() {
         test::Pump();
+        // The rig keeps every raised text and notification; the soak reads none.
+        rig_.callbacks.selected.clear();
+        rig_.callbacks.selected.shrink_to_fit();
+        rig_.callbacks.propertyChanges.clear();
+        rig_.callbacks.propertyChanges.shrink_to_fit();
         Sample s;
         s.heapBytes = HeapBytes();
         s.residentBytes = ResidentBytes();
