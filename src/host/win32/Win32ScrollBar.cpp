@@ -32,7 +32,15 @@ void Win32ScrollBar::Show() {
     // burst of lines moves it many times, and each synchronous repaint of a scroll bar
     // costs milliseconds under Wine (the window's picture is flushed to the display).
     SetScrollInfo(window_, SB_CTL, &si, FALSE);
-    InvalidateRect(window_, nullptr, FALSE);
+    // A view held back moves Value by one with every line; over a long range that moves
+    // the thumb by a pixel only now and then, and the picture changes only then.
+    SCROLLBARINFO now{};
+    now.cbSize = sizeof now;
+    const bool known = GetScrollBarInfo(window_, OBJID_CLIENT, &now) != FALSE;
+    if (span != shownSpan_ || !known || now.xyThumbTop != thumbTop_ || now.xyThumbBottom != thumbBottom_)
+        InvalidateRect(window_, nullptr, FALSE);
+    thumbTop_ = known ? now.xyThumbTop : -1;
+    thumbBottom_ = known ? now.xyThumbBottom : -1;
     shownSpan_ = span;
     shownPosition_ = position;
 }

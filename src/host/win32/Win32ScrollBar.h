@@ -54,6 +54,7 @@ private:
     std::function<void()> change_;
     int16_t min_ = 0, max_ = 0, value_ = 0, largeChange_ = 1;
     int shownSpan_ = -1, shownPosition_ = -1;  // what the control was last given
+    int thumbTop_ = -1, thumbBottom_ = -1;      // its thumb's pixels then; -1 unknown
     RECT bounds_{};
 };
 
