@@ -35,7 +35,9 @@ using host::Variant;
 enum class Kind {
     AddLine, PutNumLines, PutMaxMargin, StoredLimits, Clear, Scroll, Resize, Paint,
     ChangeFont, PutLock, Drag, Move,  // Move only inside a drag
-    Flood  // a limit above the scroll bar's range and more lines than it can count
+    Flood,  // a limit above the scroll bar's range and more lines than it can count
+    OtherButton,  // a right or middle press: the About dialog, nothing else
+    LeftPress     // a left press between a drag's press and release
 };
 
 struct Op {
@@ -86,6 +88,8 @@ std::string Describe(const Op& op, const std::string& indent = "") {
         case Kind::PutLock: o << "LockDisplay = case " << op.a; break;
         case Kind::Move: o << "move to (" << op.x << ", " << op.y << ")"; break;
         case Kind::Flood: o << "NumLines = " << op.a << ", then " << op.b << " lines"; break;
+        case Kind::OtherButton: o << "button " << op.a << " press and release"; break;
+        case Kind::LeftPress: o << "left press at (" << op.x << ", " << op.y << ")"; break;
         case Kind::Drag:
             o << "press at (" << op.x << ", " << op.y << ")\n";
             for (const Op& d : op.during) o << Describe(d, indent + "    ") << "\n";
@@ -137,7 +141,7 @@ public:
 private:
     Op Next(bool inDrag) {
         Op op;
-        const int pick = Int(0, inDrag ? 13 : 19);
+        const int pick = Int(0, inDrag ? 15 : 20);
         switch (pick) {
             case 0: case 1: case 2: case 3: case 4: case 5:
                 op.kind = Kind::AddLine;
@@ -178,6 +182,18 @@ private:
                 break;
             case 13: op.kind = Kind::Clear; break;
             case 14:
+                op.kind = Kind::OtherButton;
+                op.a = Int(0, 1) ? 2 : 4;
+                break;
+            case 15:
+                if (inDrag) {
+                    op.kind = Kind::LeftPress;
+                    op.x = Pos(-30, 450);
+                    op.y = Pos(-40, 340);
+                    break;
+                }
+                [[fallthrough]];
+            case 16:
                 op.kind = Kind::StoredLimits;
                 op.a = Int(-3, 20);
                 op.b = Int(0, 2) == 0 ? Int(-3, 0) : Int(1, 30);
@@ -323,6 +339,23 @@ private:
             }
             case Kind::Move:
                 rig_.host.DeliverMouseMove(1, 0, op.x, op.y);
+                got = EventError();
+                break;
+            case Kind::OtherButton: {
+                // Inside a drag the release of this button would end the drag, so only
+                // the press is given there; the modal dialog runs inside it.
+                const size_t shown = rig_.host.ShownForms().size();
+                rig_.host.DeliverMouseDown(static_cast<int16_t>(op.a), 0, 10, 10);
+                if (!model_.selecting) rig_.host.DeliverMouseUp(static_cast<int16_t>(op.a), 0, 10, 10);
+                got = EventError();
+                if (rig_.host.ShownForms().size() != shown + 1) return "the About dialog did not open";
+                break;
+            }
+            case Kind::LeftPress:
+                // Ignored during a drag; starts one when the drag's own press found an
+                // empty history and lines came since.
+                model_.Press();
+                rig_.host.DeliverMouseDown(1, 0, op.x, op.y);
                 got = EventError();
                 break;
             case Kind::Flood: {
