@@ -101,7 +101,7 @@ std::string Describe(const Op& op, const std::string& indent = "") {
     return o.str();
 }
 
-// Random operations. Line texts carry a serial number so that loss and reordering show.
+// Random operations. Line texts carry a serial number, so that a line twice shows.
 class Generator {
 public:
     explicit Generator(uint32_t seed) : rng_(seed) {}
@@ -126,7 +126,6 @@ private:
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     float Pos(int lo, int hi) { return static_cast<float>(Int(lo, hi)); }
 
-public:
     std::u16string Line() {
         const std::string serial = "#" + std::to_string(++serial_);
         std::u16string s(serial.begin(), serial.end());
@@ -138,7 +137,6 @@ public:
         return s;
     }
 
-private:
     Op Next(bool inDrag) {
         Op op;
         const int pick = Int(0, inDrag ? 15 : 20);
@@ -256,11 +254,6 @@ public:
     }
 
 private:
-    // The error of a call made directly by the host.
-    template <typename F>
-    int Call(F&& f) {
-        return ErrorOf(std::forward<F>(f));
-    }
     // The errors the run time's event dispatch reported since the last look.
     int EventError() {
         const auto& errors = rig_.host.Errors();
@@ -277,19 +270,19 @@ private:
             case Kind::AddLine:
                 ++added_;
                 expected = model_.AddLine(op.text);
-                got = Call([&] { box.AddLine(op.text); });
+                got = ErrorOf([&] { box.AddLine(op.text); });
                 break;
             case Kind::PutNumLines: {
                 expected = model_.PutNumLines(op.a);
                 int32_t n = op.a;
-                got = Call([&] { box.SetNumLines(n); });
+                got = ErrorOf([&] { box.SetNumLines(n); });
                 if (n != model_.numLines) return "NumLines put wrote back " + std::to_string(n);
                 break;
             }
             case Kind::PutMaxMargin: {
                 model_.maxMargin = std::max(op.a, 1);
                 int32_t n = op.a;
-                got = Call([&] { box.SetMaxMargin(n); });
+                got = ErrorOf([&] { box.SetMaxMargin(n); });
                 break;
             }
             case Kind::StoredLimits: {
@@ -298,12 +291,12 @@ private:
                 bag.Set(u"NumLines", Variant::I4(op.b));
                 model_.maxMargin = op.a;
                 model_.numLines = op.b;
-                got = Call([&] { box.ReadProperties(bag); });
+                got = ErrorOf([&] { box.ReadProperties(bag); });
                 break;
             }
             case Kind::Clear:
                 model_.Clear();
-                got = Call([&] { box.Clear(); });
+                got = ErrorOf([&] { box.Clear(); });
                 break;
             case Kind::Scroll:
                 model_.UserScroll(op.a);
@@ -322,7 +315,7 @@ private:
                 rig_.host.SetFontMetrics(SameWidths(static_cast<float>(op.a)), static_cast<float>(op.b));
                 host::FontRef font = rig_.host.NewStdFont();
                 font->PutProperty(host::kFontBold, Variant::Bool(op.a % 2 == 0));
-                got = Call([&] { box.SetFont(font); });
+                got = ErrorOf([&] { box.SetFont(font); });
                 break;
             }
             case Kind::PutLock: {
@@ -334,7 +327,7 @@ private:
                         expected = 13;
                 }
                 Variant v = c.value;
-                got = Call([&] { box.SetLockDisplay(v); });
+                got = ErrorOf([&] { box.SetLockDisplay(v); });
                 break;
             }
             case Kind::Move:
@@ -360,14 +353,14 @@ private:
                 break;
             case Kind::Flood: {
                 int32_t n = op.a;
-                got = Call([&] { box.SetNumLines(n); });
+                got = ErrorOf([&] { box.SetNumLines(n); });
                 expected = model_.PutNumLines(op.a);
                 // The lines are numbered on from the generator's serials of this step.
                 for (int32_t i = 0; i < op.b && got == expected; ++i) {
                     const std::u16string line = FloodLine(op, i);
                     ++added_;
                     expected = model_.AddLine(line);
-                    got = Call([&] { box.AddLine(line); });
+                    got = ErrorOf([&] { box.AddLine(line); });
                 }
                 break;
             }
