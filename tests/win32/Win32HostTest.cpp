@@ -127,6 +127,35 @@ TEST(Win32Host, PrintStartsARowAtEveryCrLfOneTextHeightLower) {
     EXPECT_GT(buffer.TextHeight(u"Z"), 2 * rowTwips);
 }
 
+TEST(Win32Host, AFontChangeAfterPrintingPrintsInTheNewFontAndFreesTheOldOne) {
+    // The surface keeps its font selected between calls: after every change of the
+    // standard font it must print and measure in the new GDI font, and the one it
+    // replaced must be gone, not kept alive by the surface's hold on it.
+    Win32Rig rig;
+    host::Surface& buffer = rig.host.Buffer();
+    auto* dc = reinterpret_cast<HDC>(buffer.hDC());
+    buffer.Print(u"x");
+    HGDIOBJ previous = GetCurrentObject(dc, OBJ_FONT);
+    float previousRow = buffer.TextHeight(u"x");
+    for (int i = 0; i < 1000; ++i) {
+        const int16_t points = i % 2 ? 8 : 20;
+        buffer.Font().PutProperty(host::kFontSize, host::Variant::I2(points));
+        buffer.SetCurrentY(0);
+        buffer.Print(u"x");
+        const HGDIOBJ now = GetCurrentObject(dc, OBJ_FONT);
+        ASSERT_NE(now, previous) << i;
+        ASSERT_EQ(GetObjectType(previous), 0u) << i;
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        const float row = rig.host.Scale().TwipsY(tm.tmHeight);
+        ASSERT_FLOAT_EQ(buffer.CurrentY(), row) << i;
+        ASSERT_FLOAT_EQ(buffer.TextHeight(u"x"), row) << i;
+        ASSERT_NE(row, previousRow) << i;
+        previous = now;
+        previousRow = row;
+    }
+}
+
 TEST(Win32Host, DrawIntoCopiesTheCurrentPictureIntoAnotherDeviceContext) {
     Win32Rig rig;
     rig.box->AddLine(u"drawn for a container");

@@ -39,6 +39,7 @@ host::Variant OleStdFont::GetProperty(int32_t dispId) {
 }
 
 void OleStdFont::PutProperty(int32_t dispId, const host::Variant& value) {
+    if (beforeChange_) beforeChange_();
     ComVariant arg(value);
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS params{};

@@ -7,6 +7,7 @@
 #include <ole2.h>
 #include <olectl.h>
 
+#include <functional>
 #include <memory>
 
 #include "host/StdFont.h"
@@ -28,16 +29,23 @@ public:
     host::Variant GetProperty(int32_t dispId) override;
     void PutProperty(int32_t dispId, const host::Variant& value) override;
 
-    // The GDI font of the current attributes. Owned by the font object, which may
-    // replace it when an attribute changes: select it only for the call that draws or
-    // measures, never keep it.
+    // The GDI font of the current attributes. Owned by the font object, which replaces
+    // it when an attribute changes and deletes the old one unless it is still held.
+    // Whoever keeps it beyond the call (selected into a DC) holds it with
+    // Font()->AddRefHfont, asks for Handle() again before each use, and lets go
+    // (ReleaseHfont, once it is no longer selected) in the notice given before every
+    // put: released after the change instead, the old font would outlive it, since the
+    // font object then leaves its deletion to its own later clean-up.
     HFONT Handle() const;
+    // Called before every put; one keeper only (the surface drawing in this font).
+    void SetBeforeChange(std::function<void()> notice) { beforeChange_ = std::move(notice); }
     IFont* Font() const { return font_.Get(); }
     IDispatch* Dispatch() const { return dispatch_.Get(); }
 
 private:
     ComPtr<IFont> font_;
     ComPtr<IDispatch> dispatch_;
+    std::function<void()> beforeChange_;
 };
 
 }  // namespace ambrel::win32

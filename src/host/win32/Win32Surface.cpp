@@ -41,7 +41,11 @@ COLORREF TranslateColor(host::OleColor c) {
 }
 
 GdiSurface::GdiSurface(const TwipScale& scale)
-    : scale_(scale), font_(OleStdFont::CreateDefault()) {}
+    : scale_(scale), font_(OleStdFont::CreateDefault()) {
+    font_->SetBeforeChange([this] { ReleaseFont(); });
+}
+
+GdiSurface::~GdiSurface() { font_->SetBeforeChange(nullptr); }
 
 void GdiSurface::Cls() {
     const RECT all{0, 0, Wide(), High()};
@@ -49,11 +53,39 @@ void GdiSurface::Cls() {
     currentX_ = currentY_ = 0;
 }
 
-void GdiSurface::Print(const std::u16string& text) {
+HDC GdiSurface::FontDc() {
     const HDC dc = Dc();
-    SelectScope font(dc, font_->Handle());
+    const HFONT want = font_->Handle();
+    if (!want || (want == heldFont_ && GetCurrentObject(dc, OBJ_FONT) == want)) return dc;
+    if (want == heldFont_) {  // selected away through hDC: the cached metrics still hold
+        SelectObject(dc, want);
+        return dc;
+    }
+    // Held before it is selected, so the font object cannot delete it while it is. A
+    // held previous font is left only by a change that gave no notice: it is let go
+    // once it is no longer selected.
+    const bool ref = SUCCEEDED(font_->Font()->AddRefHfont(want));
+    const HGDIOBJ previous = SelectObject(dc, want);
+    if (!originalFont_) originalFont_ = previous;
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
+    rowPixels_ = tm.tmHeight;
+    if (heldRef_) font_->Font()->ReleaseHfont(heldFont_);
+    heldFont_ = want;
+    heldRef_ = ref;
+    return dc;
+}
+
+void GdiSurface::ReleaseFont() {
+    if (originalFont_) SelectObject(Dc(), originalFont_);
+    if (heldRef_) font_->Font()->ReleaseHfont(heldFont_);
+    heldFont_ = nullptr;
+    heldRef_ = false;
+    originalFont_ = nullptr;
+}
+
+void GdiSurface::Print(const std::u16string& text) {
+    const HDC dc = FontDc();
     SetTextColor(dc, TranslateColor(fore_));
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
@@ -65,15 +97,14 @@ void GdiSurface::Print(const std::u16string& text) {
     for (const auto row : rows) {
         TextOutW(dc, x, y, WideText(row), static_cast<int>(row.size()));
         x = 0;
-        y += tm.tmHeight;
+        y += rowPixels_;
     }
     currentX_ = 0;
-    currentY_ = static_cast<float>(currentY_ + rows.size() * scale_.TwipsY(tm.tmHeight));
+    currentY_ = static_cast<float>(currentY_ + rows.size() * scale_.TwipsY(rowPixels_));
 }
 
 float GdiSurface::TextWidth(const std::u16string& text) {
-    const HDC dc = Dc();
-    SelectScope font(dc, font_->Handle());
+    const HDC dc = FontDc();
     int widest = 0;
     for (const auto row : Rows(text)) {
         SIZE size{};
@@ -84,11 +115,8 @@ float GdiSurface::TextWidth(const std::u16string& text) {
 }
 
 float GdiSurface::TextHeight(const std::u16string& text) {
-    const HDC dc = Dc();
-    SelectScope font(dc, font_->Handle());
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    return scale_.TwipsY(static_cast<int>(Rows(text).size() * tm.tmHeight));
+    FontDc();
+    return scale_.TwipsY(static_cast<int>(Rows(text).size() * rowPixels_));
 }
 
 void GdiSurface::SetForeColor(host::OleColor c) {
@@ -136,7 +164,7 @@ DisplaySurface::DisplaySurface(const TwipScale& scale, HWND window, const RECT& 
 }
 
 DisplaySurface::~DisplaySurface() {
-    // The own DC keeps no font of ours: every selection is undone at the end of its call.
+    ReleaseFont();  // the own DC lives on with the window: it must not keep our font
     ReleaseDC(window_, dc_);
 }
 
@@ -150,6 +178,7 @@ BufferSurface::BufferSurface(const TwipScale& scale, SIZE pixels) : GdiSurface(s
 }
 
 BufferSurface::~BufferSurface() {
+    ReleaseFont();
     if (originalBitmap_) SelectObject(dc_.Get(), originalBitmap_);
 }
 

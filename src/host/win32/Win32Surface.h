@@ -25,6 +25,7 @@ COLORREF TranslateColor(host::OleColor c);
 class GdiSurface : public host::Surface {
 public:
     explicit GdiSurface(const TwipScale& scale);
+    ~GdiSurface() override;
 
     void Cls() override;
     float CurrentX() const override { return currentX_; }
@@ -56,6 +57,10 @@ public:
     int High() const { return bounds_.bottom - bounds_.top; }
 
 protected:
+    // Selects the DC's original font back and lets go of the held one: before every
+    // change of the standard font, and first in each derived destructor, while its DC
+    // is still there.
+    void ReleaseFont();
     // Puts the pixel rectangle (in the parent's client coordinates) in place.
     virtual void ApplyBounds() = 0;
     void SetBoundsPixels(const RECT& r) { bounds_ = r; }
@@ -64,7 +69,16 @@ protected:
     RECT bounds_{};
 
 private:
+    // The DC with the standard font's current GDI font selected. The font stays selected
+    // between calls; it is selected again (and its row height read again) only when the
+    // standard font hands out another handle or something else was selected through hDC.
+    HDC FontDc();
+
     const std::shared_ptr<OleStdFont> font_;
+    HFONT heldFont_ = nullptr;  // selected into Dc(); held with AddRefHfont if heldRef_
+    bool heldRef_ = false;
+    HGDIOBJ originalFont_ = nullptr;  // the DC's font before the first selection
+    int rowPixels_ = 0;               // tmHeight of heldFont_ in this DC
     host::OleColor fore_ = host::kSysButtonText;
     host::OleColor back_ = host::kSysButtonFace;
     float currentX_ = 0, currentY_ = 0;
