@@ -115,6 +115,8 @@ private:
     host::RegionHandle hSelRgn = 0;               // region shown inverted; 0 when none is
     bool bReleasing = false;                      // the release is raising StringSelected and
                                                   // pushing the queue: moves and releases wait
+    bool bPushing = false;                        // PushLine is bringing vPos in step: its
+                                                  // own last pass draws, Change need not
 
     // Not part of the control's state: caches of the layout code.
     std::unique_ptr<layout::AnsiCodeTable> ansiCodes_;  // code unit -> ANSI code, fixed

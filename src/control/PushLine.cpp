@@ -26,14 +26,23 @@ void AmbrelBox::PushLine(const std::u16string& sLine, bool bAdd) {
         trimmed = true;
     }
 
-    // Each of these writes may move Value and so redraw through the Change event.
-    vPos.SetMin(1);
-    vPos.SetMax(ToScrollValue(objLines->Count()));
-    if (showedNewest) {
-        vPos.SetValue(ToScrollValue(objLines->Count()));
-    } else if (trimmed && vPos.Value() > 1) {
-        // The oldest lines left from below the view: one step keeps the bottom line.
-        vPos.SetValue(static_cast<int16_t>(vPos.Value() - 1));
+    // Each of these writes may move Value and raise Change. The pass such a Change would
+    // run draws the same lines as the pass that ends the push, so it is left out: a push
+    // scrolled back (Value lowered every time) then costs one pass, as at the newest line.
+    {
+        bPushing = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{bPushing};
+        vPos.SetMin(1);
+        vPos.SetMax(ToScrollValue(objLines->Count()));
+        if (showedNewest) {
+            vPos.SetValue(ToScrollValue(objLines->Count()));
+        } else if (trimmed && vPos.Value() > 1) {
+            // The oldest lines left from below the view: one step keeps the bottom line.
+            vPos.SetValue(static_cast<int16_t>(vPos.Value() - 1));
+        }
     }
     DrawLines();
 }

@@ -52,6 +52,11 @@ void AmbrelBox::DrawLines() {
 
 void AmbrelBox::DisplayPaint() { DrawLines(); }
 
-void AmbrelBox::VPosChange() { DrawLines(); }
+// A move by the user, or a code write outside a push, redraws at once; inside a push the
+// push's own last pass draws the new position.
+void AmbrelBox::VPosChange() {
+    if (bPushing) return;
+    DrawLines();
+}
 
 }  // namespace ambrel

@@ -57,6 +57,24 @@ TEST(HistoryWindow, ScrollPositionAndPictureFollowTheRulesOfEachPush) {
     }
 }
 
+TEST(HistoryWindow, APushDrawsOnceWhateverItDoesToTheScrollBarWhileAUserScrollDrawsAtOnce) {
+    ControlRig rig;
+    rig.Resize(400, 100);
+    int32_t five = 5;
+    rig.box->SetNumLines(five);
+    for (int i = 1; i <= 5; ++i) rig.box->AddLine(LineNo(i));
+    rig.host.UserScrollTo(3);  // the user's move redraws by itself
+    EXPECT_EQ(rig.Rows()[0], std::string(3, 'x'));
+    const auto blits = rig.host.Gdi().BlitCount();
+    rig.box->AddLine(LineNo(6));  // full and scrolled back: Value goes 3 -> 2
+    EXPECT_EQ(rig.host.ScrollBar().Value(), 2);
+    EXPECT_EQ(rig.host.Gdi().BlitCount(), blits + 1);
+    EXPECT_EQ(rig.Rows()[0], std::string(3, 'x'));
+    rig.host.UserScrollTo(5);
+    EXPECT_EQ(rig.host.Gdi().BlitCount(), blits + 2);
+    EXPECT_EQ(rig.Rows()[0], std::string(6, 'x'));
+}
+
 TEST(HistoryWindow, ClearKeepsTheScrollBarAndShowsAnEmptyView) {
     ControlRig rig;
     rig.Resize();

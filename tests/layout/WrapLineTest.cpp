@@ -88,10 +88,10 @@ TEST(WrapLine, AFailedWrapKeepsTheOldBrokenLineAndLastCalcAndReportsTheError) {
     rig.Resize();  // generation 1, available width 200
 
     // Through the control: every pass that reaches the line fails before its copy, and
-    // the error goes back to the host's call (the pass run by the scroll bar's Change
-    // reports to the run time's error sink).
+    // the error goes back to the host's call (the push draws once, itself; a pass run by
+    // a Paint reports to the run time's error sink).
     EXPECT_EQ(ErrorOf([&] { rig.box->AddLine(u"0123456789abcdefghijklmn\x4E00"); }), 9);
-    EXPECT_EQ(rig.host.Errors().size(), 1u);
+    EXPECT_TRUE(rig.host.Errors().empty());
     EXPECT_EQ(rig.host.Gdi().BlitCount(), 1);  // only the resize's pass copied
 
     clsLine& line = rig.Lines().Item(1);
@@ -103,8 +103,8 @@ TEST(WrapLine, AFailedWrapKeepsTheOldBrokenLineAndLastCalcAndReportsTheError) {
     EXPECT_EQ(line.NumLines(), 2);  // one break (at 'k') before the failing character
 
     rig.host.DeliverPaint();
-    ASSERT_EQ(rig.host.Errors().size(), 2u);
-    EXPECT_EQ(static_cast<int>(rig.host.Errors()[1].Number()), 9);
+    ASSERT_EQ(rig.host.Errors().size(), 1u);
+    EXPECT_EQ(static_cast<int>(rig.host.Errors()[0].Number()), 9);
     EXPECT_EQ(line.LastCalc(), -5);
 }
 
