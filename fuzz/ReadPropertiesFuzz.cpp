@@ -12,7 +12,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "control/AmbrelBoxInspector.h"
+#include "control/AmbrelBoxProbe.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/headless/MapPropertyBag.h"
 #include "persist/FontAttributes.h"
@@ -83,8 +83,8 @@ void StillWorks(ambrel::headless::HeadlessHost& host, ambrel::AmbrelBox& box) {
     host.DeliverMouseDown(1, 0, 100, 580);
     host.DeliverMouseMove(1, 0, 700, 300);
     host.DeliverMouseUp(1, 0, 700, 300);
-    FUZZ_CHECK(!ambrel::AmbrelBoxInspector::Selecting(box));
-    FUZZ_CHECK(ambrel::AmbrelBoxInspector::Pending(box).Count() == 0);
+    FUZZ_CHECK(!ambrel::AmbrelBoxProbe::Selecting(box));
+    FUZZ_CHECK(ambrel::AmbrelBoxProbe::Pending(box).Count() == 0);
     for (const auto& e : host.Errors()) FUZZ_CHECK(e.Number() == ambrel::host::ErrorNumber::SubscriptOutOfRange);
 }
 
@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (err == 0) {
         // The four fonts agree, and a save survives a load into a new control.
-        auto& fontText = *ambrel::AmbrelBoxInspector::FontText(box);
+        auto& fontText = *ambrel::AmbrelBoxProbe::FontText(box);
         const auto attrs = Attributes(fontText);
         FUZZ_CHECK(Attributes(host.Font()) == attrs);
         FUZZ_CHECK(Attributes(host.Buffer().Font()) == attrs);

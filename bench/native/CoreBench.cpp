@@ -14,7 +14,7 @@
 
 #include "LogText.h"
 #include "control/AmbrelBox.h"
-#include "control/AmbrelBoxInspector.h"
+#include "control/AmbrelBoxProbe.h"
 #include "host/headless/HeadlessHost.h"
 #include "store/clsLines.h"
 
@@ -50,14 +50,14 @@ struct Log {
         // Adding 32,767 lines one by one to the large view would take a minute.
         clsLines& store = Lines();
         for (int32_t i = 0; i < history; ++i) store.Add(LogLine(static_cast<uint32_t>(i)));
-        AmbrelBoxInspector::PushLine(*box, std::u16string(), false);
+        AmbrelBoxProbe::PushLine(*box, std::u16string(), false);
         // The push found the scroll bar at the empty history's position, which is not the
         // newest line: go there as a user would.
         ScrollBack(0);
         next = static_cast<uint32_t>(history);
     }
 
-    clsLines& Lines() { return AmbrelBoxInspector::Lines(*box); }
+    clsLines& Lines() { return AmbrelBoxProbe::Lines(*box); }
     // Shows the line `back` lines older than the newest at the bottom edge.
     void ScrollBack(int32_t back) {
         host.UserScrollTo(static_cast<int16_t>(Lines().Count() - back));
@@ -136,7 +136,7 @@ void BM_WrapLine(benchmark::State& state) {
     clsLine line;
     line.SetText(LogLine(1, length));
     for (auto _ : state) {
-        AmbrelBoxInspector::WrapLine(*log.box, line);
+        AmbrelBoxProbe::WrapLine(*log.box, line);
         benchmark::DoNotOptimize(line.NumLines());
     }
     state.SetLabel("rows=" + std::to_string(line.NumLines()));
@@ -160,7 +160,7 @@ void BM_Resize(benchmark::State& state) {
     log.host.DeliverResize(v.widthTwips, v.heightTwips);
     // The lines the last resize wrapped again: those the walk reached.
     int64_t rewrapped = 0;
-    const int32_t gen = AmbrelBoxInspector::CalcGen(*log.box);
+    const int32_t gen = AmbrelBoxProbe::CalcGen(*log.box);
     for (clsLine& line : log.Lines()) rewrapped += line.LastCalc() == gen;
     state.SetLabel("rewrapped=" + std::to_string(rewrapped));
     if (!log.host.Errors().empty()) state.SkipWithError("the control reported an error");
@@ -178,9 +178,9 @@ BENCHMARK(BM_Resize)
 // snapshot and starts the highlight; the pointer then moves along the bottom row.
 struct Drag {
     Drag() : log(SharedLog(1, 1000)) {
-        lineHeight = AmbrelBoxInspector::LineHeight(*log.box);
+        lineHeight = AmbrelBoxProbe::LineHeight(*log.box);
         log.host.DeliverMouseDown(1, 0, 10.0f, RowY(50));
-        const auto& rows = AmbrelBoxInspector::Rows(*log.box);
+        const auto& rows = AmbrelBoxProbe::Rows(*log.box);
         rowCount = rows ? rows->Count() : 0;
     }
     ~Drag() { log.host.DeliverMouseUp(1, 0, 10.0f, RowY(1)); }
@@ -206,7 +206,7 @@ void BM_HitTest(benchmark::State& state) {
     for (auto _ : state) {
         float x = static_cast<float>((k * 997) % 6000);
         float y = drag.RowY(1 + k % 50);
-        AmbrelBoxInspector::HitTest(*drag.log.box, x, y);
+        AmbrelBoxProbe::HitTest(*drag.log.box, x, y);
         benchmark::DoNotOptimize(x);
         benchmark::DoNotOptimize(y);
         ++k;
@@ -219,12 +219,12 @@ BENCHMARK(BM_HitTest);
 void BM_DrawSelection(benchmark::State& state) {
     Drag drag;
     if (!drag.Ready(state)) return;
-    SelPoints& points = AmbrelBoxInspector::Points(*drag.log.box);
+    SelPoints& points = AmbrelBoxProbe::Points(*drag.log.box);
     points.nCurRow = 1;
     int32_t k = 0;
     for (auto _ : state) {
         points.nCurCol = 1 + (k++ % 20);  // one character along the bottom row and back
-        AmbrelBoxInspector::DrawSelection(*drag.log.box);
+        AmbrelBoxProbe::DrawSelection(*drag.log.box);
     }
     state.SetItemsProcessed(state.iterations());
 }

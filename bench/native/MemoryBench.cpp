@@ -15,7 +15,7 @@
 
 #include "LogText.h"
 #include "control/AmbrelBox.h"
-#include "control/AmbrelBoxInspector.h"
+#include "control/AmbrelBoxProbe.h"
 #include "host/headless/HeadlessHost.h"
 #include "store/clsLines.h"
 
@@ -53,8 +53,8 @@ int main() {
     for (int32_t i = 0; i < kLines; ++i) box->AddLine(bench::LogLine(static_cast<uint32_t>(i), kChars));
     const size_t heapAfter = HeapBytes();
     const size_t residentAfter = ResidentBytes();
-    const size_t held = AmbrelBoxInspector::Lines(*box).HeldBytes();
-    if (!host.Errors().empty() || AmbrelBoxInspector::Lines(*box).Count() != kLines) {
+    const size_t held = AmbrelBoxProbe::Lines(*box).HeldBytes();
+    if (!host.Errors().empty() || AmbrelBoxProbe::Lines(*box).Count() != kLines) {
         std::fprintf(stderr, "the control did not take %d lines\n", kLines);
         return 1;
     }

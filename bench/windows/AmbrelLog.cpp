@@ -5,7 +5,7 @@
 #include <string>
 
 #include "control/AmbrelBox.h"
-#include "control/AmbrelBoxInspector.h"
+#include "control/AmbrelBoxProbe.h"
 #include "host/win32/Win32Host.h"
 #include "store/clsLines.h"
 
@@ -44,9 +44,9 @@ public:
         // Straight into the history, then one push with no line to bring the scroll bar
         // in step and draw: the lines not drawn yet are wrapped when the walk reaches
         // them, as after a resize.
-        clsLines& store = AmbrelBoxInspector::Lines(*box_);
+        clsLines& store = AmbrelBoxProbe::Lines(*box_);
         for (const auto& line : lines) store.Add(line);
-        AmbrelBoxInspector::PushLine(*box_, std::u16string(), false);
+        AmbrelBoxProbe::PushLine(*box_, std::u16string(), false);
         // The push found the scroll bar at the empty history's position, which is not the
         // newest line: go there as a user would.
         host_->VPos().SetValue(static_cast<int16_t>(store.Count()));
@@ -62,7 +62,7 @@ public:
     void ScrollBack(int) override {
         // Each push while scrolled back keeps the same lines in view: the distance to
         // the newest line grows by one per line, so it is set again before each batch.
-        const int32_t count = AmbrelBoxInspector::Lines(*box_).Count();
+        const int32_t count = AmbrelBoxProbe::Lines(*box_).Count();
         host_->VPos().SetValue(static_cast<int16_t>(count - back_));
     }
 
@@ -75,7 +75,7 @@ public:
     std::wstring Check() override {
         if (!callbacks_.errors.empty())
             return L"reported error " + std::to_wstring(callbacks_.errors.front());
-        if (AmbrelBoxInspector::Lines(*box_).Count() != limit_) return L"holds a different number of lines";
+        if (AmbrelBoxProbe::Lines(*box_).Count() != limit_) return L"holds a different number of lines";
         const int32_t value = host_->VPos().Value();
         if (back_ == 0 && value != limit_) return L"does not show the newest line";
         if (back_ != 0 && value == limit_) return L"is not scrolled back";

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <memory>
 
-#include "control/AmbrelBoxInspector.h"
+#include "control/AmbrelBoxProbe.h"
 #include "host/headless/HeadlessHost.h"
 #include "soak/SoakLoop.h"
 
@@ -56,8 +56,8 @@ public:
     }
 
     AmbrelBox& Box() { return *box_; }
-    clsLines& Lines() { return AmbrelBoxInspector::Lines(*box_); }
-    int32_t PendingCount() { return AmbrelBoxInspector::Pending(*box_).Count(); }
+    clsLines& Lines() { return AmbrelBoxProbe::Lines(*box_); }
+    int32_t PendingCount() { return AmbrelBoxProbe::Pending(*box_).Count(); }
     void Resize(int w, int h) { host_.DeliverResize(w * kTwipsPerPixel, h * kTwipsPerPixel); }
     void Press(int x, int y) { host_.DeliverMouseDown(1, 0, x * kTwipsPerPixel, y * kTwipsPerPixel); }
     void Move(int x, int y) { host_.DeliverMouseMove(1, 0, x * kTwipsPerPixel, y * kTwipsPerPixel); }

@@ -12,7 +12,7 @@
 #include <malloc.h>
 #include <cstdlib>
 
-#include "control/AmbrelBoxInspector.h"
+#include "control/AmbrelBoxProbe.h"
 #include "soak/SoakLoop.h"
 #include "win32/Win32Rig.h"
 
@@ -83,8 +83,8 @@ public:
     Win32Driver() : rig_(200, 150) {}
 
     AmbrelBox& Box() { return *rig_.box; }
-    clsLines& Lines() { return AmbrelBoxInspector::Lines(*rig_.box); }
-    int32_t PendingCount() { return AmbrelBoxInspector::Pending(*rig_.box).Count(); }
+    clsLines& Lines() { return AmbrelBoxProbe::Lines(*rig_.box); }
+    int32_t PendingCount() { return AmbrelBoxProbe::Pending(*rig_.box).Count(); }
     void Resize(int w, int h) {
         rig_.host.SetBounds(RECT{0, 0, w, h});
         test::Pump();

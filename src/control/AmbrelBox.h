@@ -69,7 +69,7 @@ public:
     void VPosChange() override;
 
 private:
-    friend struct AmbrelBoxInspector;  // tests read the state through it
+    friend struct AmbrelBoxProbe;  // tests read the state through it
 
     // Called for every line the walk takes, with the line already wrapped for the
     // current generation and y the top of its first row (scale units from the top).

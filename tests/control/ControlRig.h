@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "control/AmbrelBox.h"
-#include "control/AmbrelBoxInspector.h"
+#include "control/AmbrelBoxProbe.h"
 #include "host/headless/HeadlessHost.h"
 #include "support/ErrorOf.h"
 
@@ -71,8 +71,8 @@ struct ControlRig {
         return true;
     }
 
-    clsLines& Lines() { return AmbrelBoxInspector::Lines(*box); }
-    int32_t& CalcGen() { return AmbrelBoxInspector::CalcGen(*box); }
+    clsLines& Lines() { return AmbrelBoxProbe::Lines(*box); }
+    int32_t& CalcGen() { return AmbrelBoxProbe::CalcGen(*box); }
 
     RigOptions options;
     headless::HeadlessHost host;

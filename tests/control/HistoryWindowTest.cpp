@@ -111,7 +111,7 @@ TEST(HistoryWindow, LockedAddLineQueuesAndChangesNeitherHistoryNorScrollBar) {
     EXPECT_EQ(rig.host.ScrollBar().Max(), 1);
     EXPECT_EQ(rig.host.ScrollBar().Value(), 1);
     EXPECT_EQ(rig.Rows(), before);
-    auto& pending = AmbrelBoxInspector::Pending(*rig.box);
+    auto& pending = AmbrelBoxProbe::Pending(*rig.box);
     ASSERT_EQ(pending.Count(), 2);
     EXPECT_EQ(pending.Item(1), u"queued 1");
     EXPECT_EQ(pending.Item(2), u"queued 2");
@@ -147,12 +147,12 @@ TEST(HistoryWindow, LimitsBelowOneFromStoredDataEmptyTheHistoryOrRaiseTheIndexEr
     ControlRig rig;
     rig.Resize();
     rig.box->AddLine(u"a");
-    AmbrelBoxInspector::NumLines(*rig.box) = 0;
+    AmbrelBoxProbe::NumLines(*rig.box) = 0;
     rig.box->AddLine(u"b");
     EXPECT_EQ(rig.Lines().Count(), 0);
     EXPECT_TRUE(rig.DisplayIsBlank());
 
-    AmbrelBoxInspector::NumLines(*rig.box) = -1;
+    AmbrelBoxProbe::NumLines(*rig.box) = -1;
     const int16_t maxBefore = rig.host.ScrollBar().Max();
     EXPECT_EQ(test::ErrorOf([&] { rig.box->AddLine(u"c"); }), 9);
     EXPECT_EQ(rig.Lines().Count(), 0);

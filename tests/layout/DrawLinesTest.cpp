@@ -116,7 +116,7 @@ TEST_F(DrawLines, RemeasuringKeepsEarlierRowBreaksUntilTheGenerationMoves) {
     Add(std::u16string(25, u'a'));  // 20 + 5 at width 10
     rig.host.SetFontMetrics(test::SameWidths(20), 20);
     rig.box->Refresh();
-    EXPECT_EQ(AmbrelBoxInspector::Widths(*rig.box)[u'a'], 20);
+    EXPECT_EQ(AmbrelBoxProbe::Widths(*rig.box)[u'a'], 20);
     EXPECT_EQ(rig.Lines().Item(1).NumLines(), 2);  // old breaks kept
     Add(std::u16string(25, u'a'));                 // wrapped with the new widths
     EXPECT_EQ(rig.Lines().Item(1).NumLines(), 3);
@@ -132,7 +132,7 @@ TEST_F(DrawLines, HostileLinesDrawWithoutHarm) {
     Add(std::u16string(3, u'\0'));
     Add(u"");
     EXPECT_EQ(rig.Rows(), (Rows{"", "xxx", "xxxxx", std::string(16, 'x'), std::string(20, 'x')}));
-    AmbrelBoxInspector::MaxMargin(*rig.box) = -4;  // stored data can bring this
+    AmbrelBoxProbe::MaxMargin(*rig.box) = -4;  // stored data can bring this
     rig.Resize();
     EXPECT_TRUE(rig.host.Errors().empty());
 }

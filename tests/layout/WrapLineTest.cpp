@@ -97,7 +97,7 @@ TEST(WrapLine, AFailedWrapKeepsTheOldBrokenLineAndLastCalcAndReportsTheError) {
     clsLine& line = rig.Lines().Item(1);
     line.SetBrokenLine(u"old");
     line.SetLastCalc(-5);
-    EXPECT_EQ(ErrorOf([&] { AmbrelBoxInspector::WrapLine(*rig.box, line); }), 9);
+    EXPECT_EQ(ErrorOf([&] { AmbrelBoxProbe::WrapLine(*rig.box, line); }), 9);
     EXPECT_EQ(line.BrokenLine(), u"old");
     EXPECT_EQ(line.LastCalc(), -5);
     EXPECT_EQ(line.NumLines(), 2);  // one break (at 'k') before the failing character
@@ -111,10 +111,10 @@ TEST(WrapLine, AFailedWrapKeepsTheOldBrokenLineAndLastCalcAndReportsTheError) {
 TEST(WrapLine, WrapsToTheWidthLeftOfTheScrollBarAndStampsTheGeneration) {
     test::ControlRig rig;
     rig.Resize(62, 100);  // 45 left of a 17-wide scroll bar
-    AmbrelBoxInspector::MaxMargin(*rig.box) = 3;
+    AmbrelBoxProbe::MaxMargin(*rig.box) = 3;
     rig.CalcGen() = 41;
     clsLine& line = rig.Lines().Add(u"ab cdefgh ij");
-    AmbrelBoxInspector::WrapLine(*rig.box, line);
+    AmbrelBoxProbe::WrapLine(*rig.box, line);
     EXPECT_EQ(line.BrokenLine(), u"ab\r\n cdefg\r\nh ij");
     EXPECT_EQ(line.NumLines(), 3);
     EXPECT_EQ(line.LastCalc(), 41);

@@ -54,7 +54,7 @@ TEST(FontProperty, PutMirrorsIntoThreeDistinctFontsRemeasuresAndRedrawsWithoutNo
     rig.box->AddLine(u"abc");
     const auto oldWidths = rig.Widths();
     const int32_t oldHeight = rig.LineHeight();
-    const int32_t gen = AmbrelBoxInspector::CalcGen(*rig.box);
+    const int32_t gen = AmbrelBoxProbe::CalcGen(*rig.box);
     const int blits = rig.host.Gdi().BlitCount();
 
     host::FontRef mine = rig.host.NewStdFont();
@@ -76,7 +76,7 @@ TEST(FontProperty, PutMirrorsIntoThreeDistinctFontsRemeasuresAndRedrawsWithoutNo
     EXPECT_GT(rig.Widths()['a'], oldWidths['a']);
     EXPECT_GT(rig.LineHeight(), oldHeight);
     EXPECT_EQ(rig.host.Gdi().BlitCount(), blits + 1);
-    EXPECT_EQ(AmbrelBoxInspector::CalcGen(*rig.box), gen);
+    EXPECT_EQ(AmbrelBoxProbe::CalcGen(*rig.box), gen);
     EXPECT_TRUE(rig.host.PropertyChanges().empty());
 
     // Later changes to the host's object reach nothing of the control.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "control/AmbrelBox.h"
-#include "control/AmbrelBoxInspector.h"
+#include "control/AmbrelBoxProbe.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/headless/MapPropertyBag.h"
 
@@ -28,10 +28,10 @@ struct FontRig {
     }
 
     void Resize() { host.DeliverResize(host.ScaleWidth(), host.ScaleHeight()); }
-    std::array<int32_t, 256>& Widths() { return AmbrelBoxInspector::Widths(*box); }
-    int32_t LineHeight() { return AmbrelBoxInspector::LineHeight(*box); }
-    host::FontRef& FontText() { return AmbrelBoxInspector::FontText(*box); }
-    clsLines& Lines() { return AmbrelBoxInspector::Lines(*box); }
+    std::array<int32_t, 256>& Widths() { return AmbrelBoxProbe::Widths(*box); }
+    int32_t LineHeight() { return AmbrelBoxProbe::LineHeight(*box); }
+    host::FontRef& FontText() { return AmbrelBoxProbe::FontText(*box); }
+    clsLines& Lines() { return AmbrelBoxProbe::Lines(*box); }
 
     headless::HeadlessHost host;
     std::unique_ptr<AmbrelBox> box;

@@ -31,12 +31,12 @@ struct DragRig : ControlRig {
         host.DeliverPaint();
         return Screen();
     }
-    bool Selecting() { return AmbrelBoxInspector::Selecting(*box); }
+    bool Selecting() { return AmbrelBoxProbe::Selecting(*box); }
     // No drag state is left: not selecting, no snapshot, no region field, no live region.
     void ExpectIdle() {
         EXPECT_FALSE(Selecting());
-        EXPECT_EQ(AmbrelBoxInspector::Rows(*box), nullptr);
-        EXPECT_EQ(AmbrelBoxInspector::SelRgn(*box), 0u);
+        EXPECT_EQ(AmbrelBoxProbe::Rows(*box), nullptr);
+        EXPECT_EQ(AmbrelBoxProbe::SelRgn(*box), 0u);
         EXPECT_EQ(host.Gdi().LiveRegionCount(), 0);
     }
     std::vector<std::u16string> History() {
@@ -150,7 +150,7 @@ TEST(SelectionDrag, LinesAddedDuringADragWaitUntilAfterStringSelectedInArrivalOr
     EXPECT_EQ(rig.History(), (std::vector<std::u16string>{u"two", u"one", u"base"}));
     EXPECT_EQ(rig.Rows(), (std::vector<std::string>{"xxx", "xxx", "xxxx", "", ""}));
     EXPECT_EQ(rig.host.ScrollBar().Value(), 3);
-    EXPECT_EQ(AmbrelBoxInspector::Pending(*rig.box).Count(), 0);
+    EXPECT_EQ(AmbrelBoxProbe::Pending(*rig.box).Count(), 0);
     rig.ExpectIdle();
 }
 
@@ -316,15 +316,15 @@ TEST(SelectionDrag, ASelectionReachingFarAboveTheTopKeepsItsRegionToTheDisplay) 
     const Pixels plain = rig.Screen();
     rig.Press(1000, 90);  // right of row 1: its last column
     rig.Move(5, -1000);   // above the top: up to column 1 of the top row
-    const auto rows = AmbrelBoxInspector::Rows(*rig.box)->Count();
+    const auto rows = AmbrelBoxProbe::Rows(*rig.box)->Count();
     ASSERT_GT(rows, 300);
-    const auto& bands = rig.host.Gdi().Region(AmbrelBoxInspector::SelRgn(*rig.box))->Bands();
+    const auto& bands = rig.host.Gdi().Region(AmbrelBoxProbe::SelRgn(*rig.box))->Bands();
     EXPECT_EQ(std::count_if(bands.begin(), bands.end(), [](auto& b) { return b.bottom <= 0; }), 0)
         << "bands above the display";
     EXPECT_EQ(Inverted(plain, rig.Screen(), 217).size(), 0u + [&] {
         size_t cells = 0;  // every shown row is wholly selected: the width of its text
         for (int r = 1; r <= 5; ++r)
-            cells += 20 * std::min<size_t>(217, 10 * AmbrelBoxInspector::Rows(*rig.box)->Item(r).size());
+            cells += 20 * std::min<size_t>(217, 10 * AmbrelBoxProbe::Rows(*rig.box)->Item(r).size());
         return cells;
     }());
     rig.Release(5, -1000);
@@ -385,7 +385,7 @@ TEST(SelectionDrag, AFailingPushAtTheReleaseStillEndsTheDragAndPushesTheOtherLin
     EXPECT_EQ(rig.Lines().Count(), 32769);
     EXPECT_EQ(rig.Lines().Item(1).Text(), u"q2");
     EXPECT_EQ(rig.Lines().Item(2).Text(), u"q1");
-    EXPECT_EQ(AmbrelBoxInspector::Pending(*rig.box).Count(), 0);
+    EXPECT_EQ(AmbrelBoxProbe::Pending(*rig.box).Count(), 0);
     EXPECT_FALSE(rig.box->LockDisplay());
     rig.ExpectIdle();
     EXPECT_EQ(rig.Screen(), plain);  // the failed pushes drew nothing; no debris

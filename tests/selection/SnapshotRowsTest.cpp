@@ -35,9 +35,9 @@ void SetHistory(ControlRig& rig, const std::vector<LineRows>& newestFirst) {
 }
 
 std::vector<std::u16string> Snapshot(ControlRig& rig) {
-    auto& rows = AmbrelBoxInspector::Rows(*rig.box);
+    auto& rows = AmbrelBoxProbe::Rows(*rig.box);
     rows = std::make_unique<host::Collection<std::u16string>>();
-    AmbrelBoxInspector::SnapshotRows(*rig.box);
+    AmbrelBoxProbe::SnapshotRows(*rig.box);
     std::vector<std::u16string> out(rows->begin(), rows->end());
     rows.reset();
     return out;

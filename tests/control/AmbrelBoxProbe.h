@@ -1,13 +1,13 @@
 // Test access to the control's private state and procedures (AmbrelBox befriends this
 // struct). One definition for the whole test program: add accessors here, never a
-// second AmbrelBoxInspector elsewhere.
+// second AmbrelBoxProbe elsewhere.
 #pragma once
 #include "control/AmbrelBox.h"
 #include "store/clsLines.h"
 
 namespace ambrel {
 
-struct AmbrelBoxInspector {
+struct AmbrelBoxProbe {
     static clsLines& Lines(AmbrelBox& b) { return *b.objLines; }
     static std::array<int32_t, 256>& Widths(AmbrelBox& b) { return b.aWidths; }
     static int32_t& LineHeight(AmbrelBox& b) { return b.nLineHeight; }
