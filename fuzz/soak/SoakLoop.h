@@ -18,6 +18,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -173,5 +174,21 @@ private:
     int widthPx_ = kSampleWidthPx, heightPx_ = kSampleHeightPx;
     int64_t nextSample_ = 0;
 };
+
+// The body of a soak program's main: argv[1] lines (default one million), argv[2] seed.
+template <typename Driver>
+int RunSoakMain(int argc, char** argv, const char* what) {
+    const long long lines = argc > 1 ? std::atoll(argv[1]) : 1000000;
+    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoll(argv[2])) : 1u;
+    Driver driver;
+    SoakLoop<Driver> loop(driver, seed);
+    const auto result = loop.Run(lines, lines >= 20 ? lines / 20 : 1);
+    if (!result.failure.empty()) {
+        std::printf("soak FAILED: %s\n", result.failure.c_str());
+        return 1;
+    }
+    std::printf("%s: %lld lines, no line lost, memory and object counts flat\n", what, lines);
+    return 0;
+}
 
 }  // namespace ambrel::soak

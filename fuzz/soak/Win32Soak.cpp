@@ -127,16 +127,5 @@ private:
 }  // namespace ambrel::soak
 
 int main(int argc, char** argv) {
-    const long long lines = argc > 1 ? std::atoll(argv[1]) : 1000000;
-    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoll(argv[2])) : 1u;
-    ambrel::soak::Win32Driver driver;
-    ambrel::soak::SoakLoop<ambrel::soak::Win32Driver> loop(driver, seed);
-    const auto result = loop.Run(lines, lines >= 20 ? lines / 20 : 1);
-    if (!result.failure.empty()) {
-        std::printf("soak FAILED: %s\n", result.failure.c_str());
-        return 1;
-    }
-    std::printf("soak on the Windows run time: %lld lines, no line lost, memory and object "
-                "counts flat\n", lines);
-    return 0;
+    return ambrel::soak::RunSoakMain<ambrel::soak::Win32Driver>(argc, argv, "soak on the Windows run time");
 }
