@@ -119,7 +119,10 @@ ULONG ControlObject::AddRef() noexcept { return InterlockedIncrement(&refs_); }
 
 ULONG ControlObject::Release() noexcept {
     const LONG n = InterlockedDecrement(&refs_);
-    if (n == 0) delete this;
+    if (n == 0) {
+        refs_ = 1;  // a hold taken while the object is torn down must not delete it twice
+        delete this;
+    }
     return n;
 }
 
@@ -137,6 +140,7 @@ HRESULT ControlObject::GetClientSite(IOleClientSite** site) noexcept {
 }
 
 HRESULT ControlObject::Close(DWORD saveOption) noexcept {
+    const Held held(this);
     if (saveOption == OLECLOSE_SAVEIFDIRTY && dirty_ && site_) site_->SaveObject();
     InPlaceDeactivate();
     if (oleAdvise_) oleAdvise_->SendOnClose();
@@ -155,6 +159,7 @@ HRESULT ControlObject::GetClipboardData(DWORD, IDataObject** out) noexcept {
 
 HRESULT ControlObject::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND,
                               LPCRECT posRect) noexcept {
+    const Held held(this);
     if (site && !site_) SetClientSite(site);
     switch (verb) {
     case OLEIVERB_PRIMARY:
@@ -270,6 +275,7 @@ HRESULT ControlObject::GetWindow(HWND* window) noexcept {
 }
 
 HRESULT ControlObject::InPlaceDeactivate() noexcept {
+    const Held held(this);
     if (!inPlaceActive_) return S_OK;
     UIDeactivate();
     inPlaceActive_ = false;
@@ -283,6 +289,7 @@ HRESULT ControlObject::InPlaceDeactivate() noexcept {
 }
 
 HRESULT ControlObject::UIDeactivate() noexcept {
+    const Held held(this);
     if (!uiActive_) return S_OK;
     uiActive_ = false;
     if (uiWindow_) uiWindow_->SetActiveObject(nullptr, nullptr);
@@ -292,6 +299,7 @@ HRESULT ControlObject::UIDeactivate() noexcept {
 }
 
 HRESULT ControlObject::SetObjectRects(LPCRECT pos, LPCRECT) noexcept {
+    const Held held(this);
     if (!pos) return E_POINTER;
     if (!host_) return E_UNEXPECTED;
     bounds_ = *pos;
@@ -310,6 +318,7 @@ HRESULT ControlObject::GetControlInfo(CONTROLINFO* info) noexcept {
 }
 
 HRESULT ControlObject::OnAmbientPropertyChange(DISPID id) noexcept {
+    const Held held(this);
     // UserMode decides the designer's sample line, which the resize puts back.
     if ((id == DISPID_AMBIENT_USERMODE || id == DISPID_UNKNOWN) && inPlaceActive_)
         host_->SetBounds(bounds_);

@@ -156,7 +156,10 @@ public:
     // ISupportErrorInfo
     HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) noexcept override;
 
-    // win32::HostCallbacks: what the run time asks of the container side.
+    // win32::HostCallbacks: what the run time asks of the container side. The run time
+    // holds this object (a reference) while it handles a message of the control's windows.
+    void Hold() noexcept override { AddRef(); }
+    void LetGo() noexcept override { Release(); }
     void PropertyChanged(const std::u16string& name) override;
     void StringSelected(std::u16string& text) override;
     int16_t AmbientUserMode() override;
@@ -169,8 +172,13 @@ private:
 
     HRESULT ActivateInPlace(bool uiActivate) noexcept;
     // A member body on the control, through the one error conversion.
+    // A call that may call out to the container (a notification, an event, an ambient
+    // read, a site method) holds a reference to its end: a container that lets go inside
+    // the call out frees the object only once the call has finished with it.
+    using Held = host::OwnerHold;
     template <typename Body>
     HRESULT Run(Body&& body) noexcept {
+        const Held held(this);
         if (!control_) return SetComError(kIidAmbrelBox, E_UNEXPECTED, "The control is gone");
         return Guarded(kIidAmbrelBox, std::forward<Body>(body));
     }

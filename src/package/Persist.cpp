@@ -50,6 +50,7 @@ HRESULT ControlObject::GetClassID(CLSID* clsid) noexcept {
 HRESULT ControlObject::IsDirty() noexcept { return dirty_ ? S_OK : S_FALSE; }
 
 HRESULT ControlObject::Load(IPropertyBag* bag, IErrorLog* log) noexcept {
+    const Held held(this);
     if (!bag) return E_POINTER;
     const HRESULT hr = Run([&] {
         PropertyBagAdapter adapter(*bag, log);
@@ -60,6 +61,7 @@ HRESULT ControlObject::Load(IPropertyBag* bag, IErrorLog* log) noexcept {
 }
 
 HRESULT ControlObject::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) noexcept {
+    const Held held(this);
     if (!bag) return E_POINTER;
     const HRESULT hr = Run([&] {
         PropertyBagAdapter adapter(*bag, nullptr);
@@ -70,6 +72,7 @@ HRESULT ControlObject::Save(IPropertyBag* bag, BOOL clearDirty, BOOL) noexcept {
 }
 
 HRESULT ControlObject::LoadFromStream(IStream& stream) noexcept {
+    const Held held(this);
     try {
         std::vector<uint8_t> bytes(kStreamHeaderSize);
         HRESULT hr = ReadExact(stream, bytes.data(), kStreamHeaderSize);
@@ -92,6 +95,7 @@ HRESULT ControlObject::LoadFromStream(IStream& stream) noexcept {
 }
 
 HRESULT ControlObject::SaveToStream(IStream& stream, BOOL clearDirty) noexcept {
+    const Held held(this);
     std::vector<uint8_t> bytes;
     HRESULT hr = Run([&] {
         StreamBag bag;

@@ -63,28 +63,36 @@ void HeadlessHost::ShowModal(host::Form& form) {
 }
 
 void HeadlessHost::DeliverResize(float scaleWidth, float scaleHeight) {
+    host::OwnerHold hold(owner_);
     scaleWidth_ = scaleWidth;
     scaleHeight_ = scaleHeight;
     Dispatch([](host::ControlEvents& e) { e.Resize(); });
 }
 
 void HeadlessHost::DeliverPaint() {
+    host::OwnerHold hold(owner_);
     Dispatch([](host::ControlEvents& e) { e.DisplayPaint(); });
 }
 
 void HeadlessHost::DeliverMouseDown(int16_t button, int16_t shift, float x, float y) {
+    host::OwnerHold hold(owner_);
     Dispatch([&](host::ControlEvents& e) { e.DisplayMouseDown(button, shift, x, y); });
 }
 
 void HeadlessHost::DeliverMouseMove(int16_t button, int16_t shift, float x, float y) {
+    host::OwnerHold hold(owner_);
     Dispatch([&](host::ControlEvents& e) { e.DisplayMouseMove(button, shift, x, y); });
 }
 
 void HeadlessHost::DeliverMouseUp(int16_t button, int16_t shift, float x, float y) {
+    host::OwnerHold hold(owner_);
     Dispatch([&](host::ControlEvents& e) { e.DisplayMouseUp(button, shift, x, y); });
 }
 
-void HeadlessHost::UserScrollTo(int16_t value) { vPos_->UserMoveTo(value); }
+void HeadlessHost::UserScrollTo(int16_t value) {
+    host::OwnerHold hold(owner_);
+    vPos_->UserMoveTo(value);
+}
 
 host::FontRef HeadlessHost::NewStdFont() {
     auto font = host::MakeHeadlessFont();

@@ -7,6 +7,7 @@
 // handler inside the run time's one error sink: a RuntimeError from a handler is
 // recorded in Errors() and goes no further, as in a real run time's event dispatch.
 // Change of the scroll bar goes through the same sink, also when code moved Value.
+// With an owner set, every delivery holds it until the delivery has returned.
 #pragma once
 #include <array>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "host/Host.h"
+#include "host/Owner.h"
 #include "host/headless/HeadlessFont.h"
 #include "host/headless/HeadlessGdi.h"
 #include "host/headless/HeadlessScrollBar.h"
@@ -61,6 +63,11 @@ public:
     host::FontRef NewStdFont() override;
     void ShowModal(host::Form& form) override;
     void SetEvents(host::ControlEvents* events) override { events_ = events; }
+
+    // Whoever owns this run time and its control (nullptr: nobody counts). Each
+    // Deliver... and UserScrollTo holds it to its end, so an owner let go by a handler
+    // of the host (onStringSelected, onShowModal) is destroyed only after the delivery.
+    void SetOwner(host::Owner* owner) { owner_ = owner; }
 
     // What the container and the user do.
     void DeliverResize(float scaleWidth, float scaleHeight);
@@ -108,6 +115,7 @@ private:
     std::unique_ptr<HeadlessSurface> display_;
     std::unique_ptr<HeadlessScrollBar> vPos_;
     host::ControlEvents* events_ = nullptr;
+    host::Owner* owner_ = nullptr;
     std::vector<host::RuntimeError> errors_;
     std::vector<std::u16string> propertyChanges_;
     std::vector<std::u16string> selectedTexts_;

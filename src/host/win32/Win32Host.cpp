@@ -211,23 +211,27 @@ void Win32Host::ReportCaught() noexcept {
 
 LRESULT CALLBACK Win32Host::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Win32Host* host = HostOf(hwnd);
-    if (host) {
-        switch (msg) {
-            case WM_VSCROLL:
-                if (reinterpret_cast<HWND>(lp) == host->scrollBar_.Get()) {
-                    host->vPos->UserScroll(LOWORD(wp), HIWORD(wp));
-                    return 0;
-                }
-                break;
-            case WM_ERASEBKGND: return 1;  // the children cover the whole client area
-            default: break;
-        }
+    if (!host) return DefWindowProcW(hwnd, msg, wp, lp);
+    const host::OwnerHold hold(&host->callbacks_);
+    switch (msg) {
+        case WM_VSCROLL:
+            if (reinterpret_cast<HWND>(lp) == host->scrollBar_.Get()) {
+                host->vPos->UserScroll(LOWORD(wp), HIWORD(wp));
+                return 0;
+            }
+            break;
+        case WM_ERASEBKGND: return 1;  // the children cover the whole client area
+        default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 LRESULT CALLBACK Win32Host::DisplayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (Win32Host* host = HostOf(hwnd)) return host->OnDisplayMessage(hwnd, msg, wp, lp);
+    if (Win32Host* host = HostOf(hwnd)) {
+        // The result is taken before the hold ends, which may destroy the host.
+        const host::OwnerHold hold(&host->callbacks_);
+        return host->OnDisplayMessage(hwnd, msg, wp, lp);
+    }
     if (msg == WM_PAINT) {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);

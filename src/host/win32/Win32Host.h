@@ -6,6 +6,11 @@
 // and an exception a handler throws is caught here and handed to
 // HostCallbacks::ReportError: nothing unwinds through a window procedure. That holds for
 // a Change raised inside a code write to vPos too: the write itself succeeds.
+//
+// Every message of the control's own windows is handled with the owner held
+// (HostCallbacks is the host::Owner): a container that lets go of the control inside a
+// handler (StringSelected, the About dialog's modal loop) destroys it, and this run
+// time, only after the message has been handled.
 #pragma once
 #include <windows.h>
 
@@ -14,6 +19,7 @@
 #include <string>
 
 #include "host/Host.h"
+#include "host/Owner.h"
 #include "host/win32/GdiObjects.h"
 #include "host/win32/OleStdFont.h"
 #include "host/win32/TwipScale.h"
@@ -27,9 +33,12 @@ class Win32ScrollBar;
 class SystemShell;
 
 // Implemented by whoever hosts the control window: the COM object, a test, the demo.
-class HostCallbacks {
+class HostCallbacks : public host::Owner {
 public:
     virtual ~HostCallbacks() = default;
+    // An owner that counts no references (a test's, the demo's) holds nothing.
+    void Hold() noexcept override {}
+    void LetGo() noexcept override {}
     virtual void PropertyChanged(const std::u16string& name) = 0;
     virtual void StringSelected(std::u16string& text) = 0;  // raise the event
     virtual int16_t AmbientUserMode() = 0;                   // -1 run mode
