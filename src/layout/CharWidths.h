@@ -35,6 +35,10 @@ public:
         const char16_t c = s[i];
         const uint16_t code = codes_[c];
         if (code <= 255) return table_[code];
+        if (code == kNoCode && !IsHighSurrogate(c) && !IsLowSurrogate(c)) {
+            const int32_t* page = pages_[c >> 8].get();
+            if (page && page[c & 0xFF] != kUnknown) return page[c & 0xFF];
+        }
         return Other(s, i);
     }
 

@@ -64,6 +64,27 @@ TEST_P(BeyondAnsi, EveryTextWrapsByItsOwnWidthsAndComesBackWhole) {
     EXPECT_EQ(rows[1].substr(0, 2), u"\U0001F600");
 }
 
+TEST(BeyondAnsiFont, ANewFontMeasuresTheCharactersWithoutAnAnsiCodeAgain) {
+    HeadlessBeyondAnsi r(nullptr);
+    const std::u16string text = test::BeyondAnsiCases()[0].text;  // CJK, no spaces
+    r.box.AddLine(text);
+    host::FontRef big = r.host.NewStdFont();
+    big->PutProperty(host::kFontSize, host::Variant::R8(16.5));
+    r.box.SetFont(big);
+    r.host.DeliverResize(r.host.ScaleWidth(), r.host.ScaleHeight());  // wraps again
+    const std::u16string broken = AmbrelBoxProbe::Lines(r.box).Item(1).BrokenLine();
+    const double available = static_cast<double>(r.host.ScaleWidth()) - r.host.VPos().Width();
+    const auto expected = test::WrapRule(text, test::OwnWidths(r.host, text), available,
+                                         r.box.MaxMargin());
+    const auto rows = test::SplitRows(broken);
+    ASSERT_EQ(rows.size(), expected.size());
+    size_t at = 0;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        EXPECT_EQ(static_cast<int32_t>(at), expected[k].start);
+        at += rows[k].size();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(CodePages, BeyondAnsi, ::testing::Values("1252", "932"),
                          [](const auto& info) { return std::string("cp") + info.param; });
 
