@@ -28,23 +28,13 @@ int32_t CharWidths::Other(std::u16string_view s, size_t i) {
                    : kNoCode;
         if (code <= 255) return table_[code];
     }
-    if (IsHighSurrogate(c) && IsPairAt(s, i)) {
-        const char32_t point = CodePointOfPair(c, s[i + 1]);
-        const auto found = pairs_.find(point);
-        if (found != pairs_.end()) return found->second;
-        const int32_t w = Measure(s.substr(i, 2));
-        pairs_.emplace(point, w);
-        return w;
-    }
-    if (IsSecondHalfAt(s, i)) return 0;  // second half
-    std::unique_ptr<int32_t[]>& page = pages_[c >> 8];
-    if (page && page[c & 0xFF] != kUnknown) return page[c & 0xFF];
-    const int32_t w = Measure(s.substr(i, 1));  // before the page: a failure keeps nothing
-    if (!page) {
-        page = std::make_unique<int32_t[]>(256);
-        std::fill_n(page.get(), 256, kUnknown);
-    }
-    page[c & 0xFF] = w;
+    if (IsSecondHalfAt(s, i)) return 0;
+    const bool pair = IsPairAt(s, i);
+    const char32_t key = pair ? CodePointOfPair(c, s[i + 1]) : c;
+    const auto found = measured_.find(key);
+    if (found != measured_.end()) return found->second;
+    const int32_t w = Measure(s.substr(i, pair ? 2 : 1));  // a failure keeps nothing
+    measured_.emplace(key, w);
     return w;
 }
 
@@ -52,17 +42,8 @@ int32_t CharWidths::Measure(std::u16string_view one) {
     return host::ToLong(measure_.TextWidth(std::u16string(one)));
 }
 
-void CharWidths::Forget() {
-    for (auto& page : pages_) page.reset();
-    pairs_.clear();
-}
+void CharWidths::Forget() { measured_.clear(); }
 
-size_t CharWidths::MeasuredCount() const {
-    size_t n = pairs_.size();
-    for (const auto& page : pages_)
-        if (page) n += static_cast<size_t>(std::count_if(page.get(), page.get() + 256,
-                                                         [](int32_t w) { return w != kUnknown; }));
-    return n;
-}
+size_t CharWidths::MeasuredCount() const { return measured_.size(); }
 
 }  // namespace ambrel::layout

@@ -35,10 +35,6 @@ public:
         const char16_t c = s[i];
         const uint16_t code = codes_[c];
         if (code <= 255) return table_[code];
-        if (code == kNoCode && !IsHighSurrogate(c) && !IsLowSurrogate(c)) {
-            const int32_t* page = pages_[c >> 8].get();
-            if (page && page[c & 0xFF] != kUnknown) return page[c & 0xFF];
-        }
         return Other(s, i);
     }
 
@@ -61,11 +57,9 @@ private:
     // Per code unit: its ANSI code, kNoCode, or kNotAsked. Fixed for the code page, so
     // Forget keeps it; filled as code units are met.
     std::unique_ptr<uint16_t[]> codes_;
-    // Measured widths of the code units without an ANSI code, in pages of 256 made as
-    // a unit of the page is first met; kUnknown where none was measured yet.
-    static constexpr int32_t kUnknown = INT32_MIN;
-    std::array<std::unique_ptr<int32_t[]>, 256> pages_;
-    std::unordered_map<char32_t, int32_t> pairs_;  // measured surrogate pairs
+    // Measured widths of the characters met so far: by code point for a pair, by code
+    // unit for everything else (an unpaired surrogate included).
+    std::unordered_map<char32_t, int32_t> measured_;
 };
 
 }  // namespace ambrel::layout
