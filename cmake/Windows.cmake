@@ -45,6 +45,12 @@ if(AMBREL_WINDOWS_TESTS)
   # would cover each other's pixels. Other suites that show windows take the same lock.
   add_test(NAME ambrel_win32_tests COMMAND ambrel_win32_tests)
   set_tests_properties(ambrel_win32_tests PROPERTIES TIMEOUT 900 RESOURCE_LOCK ambrel_display)
+  # Text beyond the ANSI code page again, under a double-byte code page: Wine takes the
+  # ANSI code page from the locale (./ambrel generates ja_JP.UTF-8).
+  add_test(NAME ambrel_win32_tests_cp932
+           COMMAND ambrel_win32_tests --gtest_filter=Win32BeyondAnsi.*:Win32CodePage.*)
+  set_tests_properties(ambrel_win32_tests_cp932 PROPERTIES TIMEOUT 300 RESOURCE_LOCK ambrel_display
+                       ENVIRONMENT "LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;AMBREL_EXPECT_ACP=932")
 endif()
 
 # The soak on the Windows run time (./ambrel soak runs it in full; CTest briefly).

@@ -12,6 +12,7 @@
 #include "control/AmbrelBox.h"
 #include "control/AmbrelBoxProbe.h"
 #include "host/headless/HeadlessHost.h"
+#include "host/headless/Windows932.h"
 
 namespace {
 
@@ -31,9 +32,11 @@ private:
 };
 
 // Characters worth mixing: spaces for soft breaks, CR/LF pairs and lone ones, NUL,
-// characters outside Windows-1252, a lone surrogate.
+// characters outside Windows-1252 (wide, Cyrillic, a best-fit letter), and surrogate
+// halves that pair up when they meet in order and stand alone otherwise.
 constexpr char16_t kAlphabet[] = {u'a', u'b', u' ', u' ', u'\r', u'\n', u'\0', u'W',
-                                  u'\x20AC', u'\x4E00', u'\xD800', u'i'};
+                                  u'\x20AC', u'\x4E00', u'\xD800', u'i', u'\xDE00',
+                                  u'\x0416', u'\x0101'};
 
 std::u16string Text(Bytes& in) {
     std::u16string s;
@@ -86,6 +89,9 @@ void Step(Bytes& in, headless::HeadlessHost& host, AmbrelBox& box) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bytes in(data, size);
     headless::HeadlessOptions options;
+    // The first byte picks the ANSI code page: Windows-1252 or the double-byte one.
+    static const headless::Windows932 kJapanese;
+    if (in.U8() & 1) options.codePage = &kJapanese;
     options.scaleWidth = 1200;
     options.scaleHeight = 900;
     headless::HeadlessHost host(options);

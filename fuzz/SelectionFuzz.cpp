@@ -3,6 +3,8 @@
 // from the rules gives; the selected text between two hits is the one the character
 // rule gives, independent of the drag's direction; and each highlight rectangle is
 // exactly as wide as the characters the text takes from its row, on that row's band.
+// Rows hold wide characters and surrogate pairs (a pair's width on its first unit, 0 on
+// its second): a range never takes one half of a pair without the other.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "layout/SurrogatePairs.h"
 #include "selection/Highlight.h"
 #include "selection/HitTest.h"
 #include "selection/SelectionRange.h"
@@ -28,7 +31,23 @@ struct Setup {
     int32_t lineHeight = 0;
 };
 
-int32_t Width(const Setup& s, char16_t c) { return s.widths[c & 0xFF]; }
+using ambrel::layout::IsHighSurrogate;
+using ambrel::layout::IsLowSurrogate;
+
+bool SecondHalf(const std::u16string& t, size_t i) {
+    return i > 0 && i < t.size() && IsLowSurrogate(t[i]) && IsHighSurrogate(t[i - 1]);
+}
+bool FirstHalf(const std::u16string& t, size_t i) {
+    return i + 1 < t.size() && IsHighSurrogate(t[i]) && IsLowSurrogate(t[i + 1]);
+}
+
+// Width of code unit i (0-based) of a row: by its low byte; a pair's, by the low byte of
+// the halves' sum, on the first unit and 0 on the second.
+int32_t Width(const Setup& s, const std::u16string& t, size_t i) {
+    if (SecondHalf(t, i)) return 0;
+    if (FirstHalf(t, i)) return s.widths[(t[i] + t[i + 1]) & 0xFF];
+    return s.widths[t[i] & 0xFF];
+}
 
 // The hit test as the rules state it, with 64-bit sums (no overflow for these widths).
 void ReferenceHit(const Setup& s, float X, float Y, int64_t& col, int64_t& row) {
@@ -42,15 +61,15 @@ void ReferenceHit(const Setup& s, float X, float Y, int64_t& col, int64_t& row) 
     const std::u16string& text = s.rows[static_cast<size_t>(row - 1)];
     int64_t prev = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        const int64_t sum = prev + Width(s, text[i]);
+        const int64_t sum = prev + Width(s, text, i);
         if (prev <= X && X < sum) { col = static_cast<int64_t>(i) + 1; return; }
         prev = sum;
     }
     col = static_cast<int64_t>(text.size());
 }
 
-// Which characters of row r (1-based i) the range between a and b takes.
-bool Taken(SelPoints p, int32_t r, int32_t i) {
+// Which characters of row r (1-based i) the range between a and b takes, by columns.
+bool TakenColumn(SelPoints p, int32_t r, int32_t i) {
     int32_t loCol = p.nAnchorCol, loRow = p.nAnchorRow, hiCol = p.nCurCol, hiRow = p.nCurRow;
     if (loRow > hiRow || (loRow == hiRow && loCol >= hiCol)) {
         std::swap(loCol, hiCol);
@@ -61,6 +80,15 @@ bool Taken(SelPoints p, int32_t r, int32_t i) {
     if (r == hiRow) return i >= hiCol;
     if (r == loRow) return i <= loCol;
     return true;
+}
+
+// A pair is taken whole when the columns take either half of it.
+bool Taken(SelPoints p, int32_t r, const std::u16string& t, int32_t i) {
+    const size_t at = static_cast<size_t>(i - 1);
+    if (TakenColumn(p, r, i)) return true;
+    if (SecondHalf(t, at)) return TakenColumn(p, r, i - 1);
+    if (FirstHalf(t, at)) return TakenColumn(p, r, i + 1);
+    return false;
 }
 
 }  // namespace
@@ -75,12 +103,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t r = 0; r < nRows; ++r) {
         std::u16string text;
         const size_t len = in.ConsumeIntegralInRange<size_t>(0, 30);
-        for (size_t i = 0; i < len; ++i) text.push_back(in.ConsumeIntegral<char16_t>());
+        const bool anyUnits = in.ConsumeBool();
+        for (size_t i = 0; i < len; ++i) {
+            if (anyUnits) {
+                text.push_back(in.ConsumeIntegral<char16_t>());
+                continue;
+            }
+            // Latin, a CJK ideograph, a whole pair, or a half of one alone.
+            static const char16_t kUnits[] = u"ab \u4E2D\xD83D\xDE00";
+            const size_t k = in.ConsumeIntegralInRange<size_t>(0, 6);
+            if (k == 6)
+                text += u"\U0001F600";
+            else
+                text.push_back(kUnits[k]);
+        }
         s.rows.push_back(text);
     }
     Rows rows;
     for (const auto& r : s.rows) rows.Add(r);
-    const ambrel::CharWidthFn widthOf = [&](char16_t c) { return Width(s, c); };
+    const ambrel::UnitWidthFn widthOf = [&](std::u16string_view row, size_t i) {
+        return Width(s, std::u16string(row), i);
+    };
 
     // Positions as a mouse event delivers them: finite singles, now and then far
     // outside the control and on exact row and cell boundaries.
@@ -117,12 +160,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int64_t before = 0, taken = 0;
         bool seenTaken = false;
         for (int32_t i = 1; i <= static_cast<int32_t>(text.size()); ++i) {
-            if (Taken(points, r, i)) {
+            if (Taken(points, r, text, i)) {
                 piece += text[static_cast<size_t>(i - 1)];
-                taken += Width(s, text[static_cast<size_t>(i - 1)]);
+                taken += Width(s, text, static_cast<size_t>(i - 1));
                 seenTaken = true;
             } else if (!seenTaken && r == hi) {
-                before += Width(s, text[static_cast<size_t>(i - 1)]);
+                before += Width(s, text, static_cast<size_t>(i - 1));
             }
         }
         expected = r == lo ? piece : piece + u"\r\n" + expected;

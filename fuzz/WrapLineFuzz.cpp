@@ -1,8 +1,10 @@
 // Word wrapping against a reference that follows the rule step by step on plain
-// 64-bit integers and builds the rows as strings. Properties: the pure function and
-// the control's record both agree with the reference (rows, row count), the rows
-// joined give back the text, NumLines counts the breaks, and a 32-bit overflow is
-// raised exactly when the reference leaves the 32-bit range.
+// 64-bit integers and builds the rows as strings. Every character has its own width,
+// wide ones and surrogate pairs included (a pair's width on its first unit, 0 on its
+// second). Properties: the pure function and the control's record both agree with the
+// reference (rows, row count), the rows joined give back the text, no row starts between
+// the halves of a pair, NumLines counts the breaks, and a 32-bit overflow is raised
+// exactly when the reference leaves the 32-bit range.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -12,12 +14,30 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "layout/SurrogatePairs.h"
 #include "layout/WrapLine.h"
 #include "store/clsLine.h"
 
 namespace {
 
 using ambrel::fuzz::ErrorOf;
+using ambrel::layout::IsHighSurrogate;
+using ambrel::layout::IsLowSurrogate;
+
+// Each character's own width: by the low byte of a code unit; a pair's, by the low
+// byte of its halves' sum, on the first unit and 0 on the second. Written apart from the control's
+// helpers, from the UTF-16 rules.
+int64_t UnitWidth(const std::u16string& text, size_t i, const std::array<int64_t, 256>& w) {
+    const char16_t c = text[i];
+    if (IsLowSurrogate(c) && i > 0 && IsHighSurrogate(text[i - 1])) return 0;
+    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+        return w[(c + text[i + 1]) & 0xFF];
+    return w[c & 0xFF];
+}
+
+bool SecondHalf(const std::u16string& text, size_t i) {
+    return i > 0 && IsLowSurrogate(text[i]) && IsHighSurrogate(text[i - 1]);
+}
 
 struct Wrapped {
     std::vector<std::u16string> rows;
@@ -29,21 +49,21 @@ struct Wrapped {
 std::optional<Wrapped> Reference(const std::u16string& text, const std::array<int64_t, 256>& w,
                                  double available, int64_t maxMargin) {
     auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
-    auto width = [&](char16_t c) { return w[c & 0xFF]; };
+    auto width = [&](int64_t pos) { return UnitWidth(text, static_cast<size_t>(pos - 1), w); };
     Wrapped out;
     out.numLines = 1;
     int64_t running = 0, rowStart = 1, lastSpace = 1;
     const int64_t len = static_cast<int64_t>(text.size());
     for (int64_t i = 1; i <= len; ++i) {
-        running += width(text[i - 1]);
+        running += width(i);
         if (!fits(running)) return std::nullopt;
-        if (static_cast<double>(running) > available) {
+        if (static_cast<double>(running) > available && !SecondHalf(text, static_cast<size_t>(i - 1))) {
             const int64_t dist = i - lastSpace;
             const int64_t breakPos = dist > maxMargin ? i : lastSpace;
             out.rows.push_back(text.substr(rowStart - 1, breakPos - rowStart));
             rowStart = breakPos;
             ++out.numLines;
-            running = width(text[breakPos - 1]);
+            running = width(breakPos);
         }
         if (text[i - 1] == u' ') lastSpace = i;
     }
@@ -74,19 +94,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                               : in.ConsumeFloatingPoint<double>();
     const int32_t maxMargin = in.ConsumeBool() ? in.ConsumeIntegralInRange<int32_t>(-3, 20)
                                                : in.ConsumeIntegral<int32_t>();
-    // Text over a small alphabet (spaces, CR, LF, NUL, letters) or any code units.
+    // Text over a small alphabet (spaces, CR, LF, NUL, letters, a CJK ideograph, the
+    // halves of a pair, paired or not) or any code units.
     std::u16string text;
     const bool anyUnits = in.ConsumeBool();
     while (in.remaining_bytes() > 0 && text.size() < 4000) {
         if (anyUnits) {
             text.push_back(in.ConsumeIntegral<char16_t>());
         } else {
-            static const char16_t kAlphabet[] = u" \r\n\0abcde ";
-            text.push_back(kAlphabet[in.ConsumeIntegralInRange<size_t>(0, 9)]);
+            static const char16_t kAlphabet[] = u" \r\n\0abcde \u4E2D\xD83D\xDE00";
+            const size_t k = in.ConsumeIntegralInRange<size_t>(0, 12);
+            if (k == 12) {
+                text += u"\U0001F600";  // a whole pair
+            } else {
+                text.push_back(kAlphabet[k]);
+            }
         }
     }
 
-    const auto widthOf = [&](char16_t c) { return static_cast<int32_t>(widths[c & 0xFF]); };
+    const auto widthOf = [&](std::u16string_view, size_t i) {
+        return static_cast<int32_t>(UnitWidth(text, i, widths));
+    };
     const auto expected = Reference(text, widths, available, maxMargin);
 
     int32_t numLines = 0;
@@ -112,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rows.push_back(text.substr(static_cast<size_t>(from)));
     FUZZ_CHECK(rows == expected->rows);
     FUZZ_CHECK(Join(rows, u"") == text);
+    for (int32_t s : starts) FUZZ_CHECK(!SecondHalf(text, static_cast<size_t>(s)));
 
     // The record stores the same wrap: BrokenLine is the rows joined by CR LF.
     ambrel::clsLine line;

@@ -4,7 +4,9 @@
 // control's own work plus a cheap stand-in for GDI.
 //
 // Views: 0 is the control's extent at creation (4800 x 3600 twips, 320 x 240 pixels at
-// 15 twips a pixel), 1 is a 1920 x 1080 pixel view. Lines are 80 characters of words.
+// 15 twips a pixel), 1 is a 1920 x 1080 pixel view. Lines are 80 characters of words:
+// log 0 is all ASCII, log 1 mixes in CJK words (about half its characters, none with a
+// code in the ANSI code page, so each is measured once and then taken from the cache).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -32,9 +34,14 @@ View ViewOf(int64_t index) {
     return {1920.0f * kTwipsPerPixel, 1080.0f * kTwipsPerPixel};
 }
 
+std::u16string LineOf(int64_t log, uint32_t n, size_t length = 80) {
+    return log == 0 ? LogLine(n, length) : MixedLogLine(n, length);
+}
+
 // A sited, resized control holding a full history of `history` lines of 80 characters.
 struct Log {
-    Log(int64_t viewIndex, int32_t history) : view(ViewOf(viewIndex)), host([&] {
+    Log(int64_t viewIndex, int32_t history, int64_t log)
+        : view(ViewOf(viewIndex)), kind(log), host([&] {
           headless::HeadlessOptions o;
           o.scaleWidth = view.widthTwips;
           o.scaleHeight = view.heightTwips;
@@ -49,7 +56,7 @@ struct Log {
         // never shown are not wrapped yet (the walk wraps them when it reaches them).
         // Adding 32,767 lines one by one to the large view would take a minute.
         clsLines& store = Lines();
-        for (int32_t i = 0; i < history; ++i) store.Add(LogLine(static_cast<uint32_t>(i)));
+        for (int32_t i = 0; i < history; ++i) store.Add(LineOf(kind, static_cast<uint32_t>(i)));
         AmbrelBoxProbe::PushLine(*box, std::u16string(), false);
         // The push found the scroll bar at the empty history's position, which is not the
         // newest line: go there as a user would.
@@ -64,6 +71,7 @@ struct Log {
     }
 
     View view;
+    int64_t kind;
     headless::HeadlessHost host;
     std::unique_ptr<AmbrelBox> box;
     uint32_t next = 0;
@@ -71,18 +79,20 @@ struct Log {
 
 // Filling 32,767 lines takes a while: each filled log is built once per process and
 // reused by every run of the benchmarks that ask for it (AddLine keeps it full).
-Log& SharedLog(int64_t viewIndex, int32_t history) {
-    static std::map<std::pair<int64_t, int32_t>, std::unique_ptr<Log>> logs;
-    auto& slot = logs[{viewIndex, history}];
-    if (!slot) slot = std::make_unique<Log>(viewIndex, history);
+Log& SharedLog(int64_t viewIndex, int32_t history, int64_t log = 0) {
+    static std::map<std::tuple<int64_t, int32_t, int64_t>, std::unique_ptr<Log>> logs;
+    auto& slot = logs[{viewIndex, history, log}];
+    if (!slot) slot = std::make_unique<Log>(viewIndex, history, log);
     return *slot;
 }
 
 // Lines are made before the timed loop so the loop measures AddLine alone.
-std::vector<std::u16string> Lines(uint32_t from, size_t count, size_t length = 80) {
+std::vector<std::u16string> Lines(uint32_t from, size_t count, size_t length = 80,
+                                  int64_t log = 0) {
     std::vector<std::u16string> lines;
     lines.reserve(count);
-    for (size_t i = 0; i < count; ++i) lines.push_back(LogLine(from + static_cast<uint32_t>(i), length));
+    for (size_t i = 0; i < count; ++i)
+        lines.push_back(LineOf(log, from + static_cast<uint32_t>(i), length));
     return lines;
 }
 
@@ -97,8 +107,9 @@ void BM_AddLine(benchmark::State& state) {
     const int64_t viewIndex = state.range(0);
     const auto history = static_cast<int32_t>(state.range(1));
     const auto back = static_cast<int32_t>(state.range(2));
-    Log& log = SharedLog(viewIndex, history);
-    const std::vector<std::u16string> lines = Lines(log.next, 4096);
+    const int64_t kind = state.range(3);
+    Log& log = SharedLog(viewIndex, history, kind);
+    const std::vector<std::u16string> lines = Lines(log.next, 4096, 80, kind);
     log.ScrollBack(back);
     size_t i = 0;
     for (auto _ : state) {
@@ -118,15 +129,17 @@ void BM_AddLine(benchmark::State& state) {
     ReportLines(state, 80);
 }
 BENCHMARK(BM_AddLine)
-    ->ArgNames({"view", "history", "back"})
-    ->Args({0, 20, 0})
-    ->Args({0, 1000, 0})
-    ->Args({0, 32767, 0})
-    ->Args({0, 32767, 10000})
-    ->Args({1, 20, 0})
-    ->Args({1, 1000, 0})
-    ->Args({1, 32767, 0})
-    ->Args({1, 32767, 10000})
+    ->ArgNames({"view", "history", "back", "log"})
+    ->Args({0, 20, 0, 0})
+    ->Args({0, 1000, 0, 0})
+    ->Args({0, 1000, 0, 1})
+    ->Args({0, 32767, 0, 0})
+    ->Args({0, 32767, 10000, 0})
+    ->Args({1, 20, 0, 0})
+    ->Args({1, 1000, 0, 0})
+    ->Args({1, 1000, 0, 1})
+    ->Args({1, 32767, 0, 0})
+    ->Args({1, 32767, 10000, 0})
     ->Unit(benchmark::kMicrosecond);
 
 // WrapLine of one record: the pure rule plus storing the row starts.
@@ -134,7 +147,7 @@ void BM_WrapLine(benchmark::State& state) {
     const auto length = static_cast<size_t>(state.range(0));
     Log& log = SharedLog(0, 20);
     clsLine line;
-    line.SetText(LogLine(1, length));
+    line.SetText(LineOf(state.range(1), 1, length));
     for (auto _ : state) {
         AmbrelBoxProbe::WrapLine(*log.box, line);
         benchmark::DoNotOptimize(line.NumLines());
@@ -142,7 +155,12 @@ void BM_WrapLine(benchmark::State& state) {
     state.SetLabel("rows=" + std::to_string(line.NumLines()));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(length));
 }
-BENCHMARK(BM_WrapLine)->ArgName("chars")->Arg(80)->Arg(2000);
+BENCHMARK(BM_WrapLine)
+    ->ArgNames({"chars", "log"})
+    ->Args({80, 0})
+    ->Args({80, 1})
+    ->Args({2000, 0})
+    ->Args({2000, 1});
 
 // A resize with a full history: every line goes stale, but only the lines the walk
 // reaches are wrapped again, so the cost follows the visible rows (view), not the

@@ -27,4 +27,40 @@ inline std::u16string LogLine(uint32_t n, size_t length = 80) {
     return s;
 }
 
+// A log line of a program that logs in Japanese and Chinese between its ASCII fields:
+// the same time stamp and level, then ASCII words and words of two to four CJK
+// ideographs or kana taking turns, exactly `length` code units, about half of them CJK.
+inline std::u16string MixedLogLine(uint32_t n, size_t length = 80) {
+    static constexpr const char* kWords[] = {"id", "ok", "retry", "ms", "peer", "state",
+                                             "job", "from", "tcp", "rc"};
+    static constexpr const char16_t* kCjkWords[] = {
+        u"\u63A5\u7D9A", u"\u5931\u6557\u3057\u305F", u"\u518D\u8A66\u884C",
+        u"\u30AD\u30E5\u30FC", u"\u5B8C\u4E86", u"\u670D\u52A1\u5668",
+        u"\u8FDE\u63A5\u8D85\u65F6", u"\u51E6\u7406\u4E2D", u"\u53D7\u4FE1",
+        u"\u65E5\u5FD7\u8BB0\u5F55"};
+    std::u16string s;
+    s.reserve(length + 16);
+    const uint32_t t = n * 7919u;
+    for (char c : std::to_string(10000000u + t % 90000000u)) s += static_cast<char16_t>(c);
+    s += u" INFO";
+    uint32_t k = n;
+    bool cjk = true;
+    while (s.size() < length) {
+        s += u' ';
+        k = k * 1103515245u + 12345u;
+        if (cjk) {
+            // Two CJK words for every ASCII one: about half the line is CJK.
+            s += kCjkWords[(k >> 16) % std::size(kCjkWords)];
+            k = k * 1103515245u + 12345u;
+            s += kCjkWords[(k >> 16) % std::size(kCjkWords)];
+        } else {
+            for (const char* w = kWords[(k >> 16) % std::size(kWords)]; *w; ++w)
+                s += static_cast<char16_t>(*w);
+        }
+        cjk = !cjk;
+    }
+    s.resize(length);
+    return s;
+}
+
 }  // namespace ambrel::bench

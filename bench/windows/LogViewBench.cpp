@@ -1,5 +1,7 @@
 // Log views side by side under Wine: lines of 80 characters into the control, the EDIT
-// and RichEdit logs and the floor, each a visible window, all in one process.
+// and RichEdit logs and the floor, each a visible window, all in one process. The floor
+// and the control also take a mixed log ("mixed": about half its characters CJK, none
+// of them in the ANSI code page) beside the Latin one.
 //
 // For every view size and history limit, every log is created and filled to its limit
 // once; then, for several rounds, each log in turn (the order rotates from round to
@@ -80,16 +82,21 @@ std::string Narrow(const std::wstring& s) {
 }
 
 // Lines oldest first; `from` numbers them so every line differs.
-std::vector<std::u16string> MakeLines(uint32_t from, size_t count) {
+std::vector<std::u16string> MakeLines(uint32_t from, size_t count, bool mixed = false) {
     std::vector<std::u16string> lines;
     lines.reserve(count);
-    for (size_t i = 0; i < count; ++i) lines.push_back(LogLine(from + static_cast<uint32_t>(i), kLineChars));
+    for (size_t i = 0; i < count; ++i) {
+        const auto n = from + static_cast<uint32_t>(i);
+        lines.push_back(mixed ? MixedLogLine(n, kLineChars) : LogLine(n, kLineChars));
+    }
     return lines;
 }
 
 struct Entry {
     std::unique_ptr<LogView> log;
     int back = 0;
+    bool mixed = false;
+    std::wstring Name() const { return log->Name() + (mixed ? L" mixed" : L""); }
     std::vector<double> linesPerSecond;  // one per round
     size_t next = 0;                     // next line of the feed
 };
@@ -162,34 +169,44 @@ double ResizeMs(LogView& log, const ViewSpec& view, double seconds) {
 
 void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Result>& results,
                std::vector<std::string>& memoryRows) {
-    const std::vector<std::u16string> history = MakeLines(0, static_cast<size_t>(limit));
-    const std::vector<std::u16string> feed = MakeLines(1u << 20, 4096);
+    const std::vector<std::u16string> history[2] = {MakeLines(0, static_cast<size_t>(limit)),
+                                                    MakeLines(0, static_cast<size_t>(limit), true)};
+    const std::vector<std::u16string> feeds[2] = {MakeLines(1u << 20, 4096),
+                                                  MakeLines(1u << 20, 4096, true)};
     const int back = std::min(10000, limit / 2);
 
     using Maker = std::function<std::unique_ptr<LogView>()>;
-    const std::vector<std::pair<int, Maker>> makers = {
-        {0, [&] { return MakeFloor(view, limit); }},
-        {0, [&] { return MakeAmbrelLog(view, limit, 0); }},
-        {back, [&] { return MakeAmbrelLog(view, limit, back); }},
-        {0, [&] { return MakeEditLog(view, limit); }},
-        {0, [&] { return MakeRichEditLog(view, limit); }},
+    struct Made {
+        int back;
+        bool mixed;
+        Maker make;
+    };
+    const std::vector<Made> makers = {
+        {0, false, [&] { return MakeFloor(view, limit); }},
+        {0, false, [&] { return MakeAmbrelLog(view, limit, 0); }},
+        {back, false, [&] { return MakeAmbrelLog(view, limit, back); }},
+        {0, false, [&] { return MakeEditLog(view, limit); }},
+        {0, false, [&] { return MakeRichEditLog(view, limit); }},
+        {0, true, [&] { return MakeFloor(view, limit); }},
+        {0, true, [&] { return MakeAmbrelLog(view, limit, 0); }},
     };
     std::vector<Entry> entries;
-    for (const auto& [entryBack, make] : makers) {
+    for (const Made& m : makers) {
         const double before = WorkingSet();
         Entry e;
-        e.log = make();
+        e.log = m.make();
         if (!e.log) continue;
-        e.back = entryBack;
+        e.back = m.back;
+        e.mixed = m.mixed;
         const double start = Now();
-        e.log->Prefill(history);
+        e.log->Prefill(history[e.mixed]);
         Pump();
         const double after = WorkingSet();
-        std::fprintf(stderr, "  %-22s filled to %d lines in %.2f s\n", Narrow(e.log->Name()).c_str(),
+        std::fprintf(stderr, "  %-22s filled to %d lines in %.2f s\n", Narrow(e.Name()).c_str(),
                      limit, Now() - start);
-        if (limit == 32767 && view.widthPx < 1000 && entryBack == 0) {
+        if (limit == 32767 && view.widthPx < 1000 && m.back == 0) {
             char row[256];
-            std::snprintf(row, sizeof row, "%s,%d,%.0f,%.0f,%.1f", Narrow(e.log->Name()).c_str(),
+            std::snprintf(row, sizeof row, "%s,%d,%.0f,%.0f,%.1f", Narrow(e.Name()).c_str(),
                           limit, before, after, (after - before) / limit);
             memoryRows.push_back(row);
         }
@@ -201,12 +218,12 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
             Entry& e = entries[(k + static_cast<size_t>(round)) % entries.size()];
             Show(*e.log, entries);
             Pump();
-            e.linesPerSecond.push_back(Batch(e, feed, o.seconds));
+            e.linesPerSecond.push_back(Batch(e, feeds[e.mixed], o.seconds));
             Pump();
         }
     }
     for (Entry& e : entries) {
-        Result r{view.name, limit, e.log->Name(), e.back, Median(e.linesPerSecond), e.log->Check()};
+        Result r{view.name, limit, e.Name(), e.back, Median(e.linesPerSecond), e.log->Check()};
         if (e.back == 0) {
             Show(*e.log, entries);
             r.resizeMs = ResizeMs(*e.log, view, o.seconds);

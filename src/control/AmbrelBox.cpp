@@ -2,13 +2,15 @@
 #include "control/AmbrelBox.h"
 
 #include "host/Arith.h"
-#include "layout/AnsiCodeTable.h"
+#include "layout/CharWidths.h"
 #include "store/clsLines.h"
 
 namespace ambrel {
 
 AmbrelBox::AmbrelBox(host::Host& host)
-    : host_(host), ansiCodes_(std::make_unique<layout::AnsiCodeTable>(host.GetCodePage())) {
+    : host_(host),
+      charWidths_(std::make_unique<layout::CharWidths>(host.GetCodePage(), aWidths,
+                                                       host.Display())) {
     nMaxMargin = 15;
     nNumLines = 20;
     colorFore = host::kSysButtonText;

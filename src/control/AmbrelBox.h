@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/Collection.h"
 #include "host/Color.h"
@@ -25,7 +26,7 @@ namespace ambrel {
 class clsLine;
 class clsLines;
 namespace layout {
-class AnsiCodeTable;
+class CharWidths;
 }
 
 class AmbrelBox final : public host::ControlEvents {
@@ -84,10 +85,10 @@ private:
     void HitTest(float& x, float& y);
     std::u16string GetSelectedText();
     void DrawSelection();
-    // Selection helpers: the width of a code unit from aWidths; inverting hSelRgn
+    // Selection helpers: the width of code unit i of a row; inverting hSelRgn
     // again after a copy of the buffer wiped the highlight (DrawLines calls it after
     // its BitBlt); taking the highlight away; ending a drag.
-    int32_t SelectionCharWidth(char16_t c) const;
+    int32_t SelectionCharWidth(std::u16string_view row, size_t i);
     void ReapplyHighlight();
     void HideHighlight();
     void EndDrag(bool bLockAfter);
@@ -119,7 +120,9 @@ private:
                                                   // own last pass draws, Change need not
 
     // Not part of the control's state: caches of the layout code.
-    std::unique_ptr<layout::AnsiCodeTable> ansiCodes_;  // code unit -> ANSI code, fixed
+    // The width of every character: aWidths for those with an ANSI code, measured on
+    // pctDisplay (and kept until the next MeasureChars) for the rest.
+    std::unique_ptr<layout::CharWidths> charWidths_;
     std::u16string printScratch_;  // BrokenLine of the line being printed
 };
 

@@ -1,13 +1,16 @@
 // Character metrics: the width of every ANSI code and the row height, measured on
-// pctDisplay in its current font and kept as whole scale units.
+// pctDisplay in its current font and kept as whole scale units. Characters without an
+// ANSI code are measured as they are met; measuring again forgets them.
 #include "control/AmbrelBox.h"
 #include "host/Arith.h"
+#include "layout/CharWidths.h"
 
 namespace ambrel {
 
 void AmbrelBox::MeasureChars() {
     host::Surface& display = host_.Display();
     const host::CodePage& codePage = host_.GetCodePage();
+    charWidths_->Forget();
     for (int32_t i = 0; i <= 255; ++i) {
         const std::u16string one(1, codePage.CodeToChar(i));
         aWidths[static_cast<size_t>(i)] = host::ToLong(display.TextWidth(one));

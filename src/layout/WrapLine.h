@@ -9,16 +9,29 @@
 // one character at the break position, not of all characters carried to the new row.
 //
 // Positions are 1-based code units; widths are whole scale units from widthOf, which
-// may raise (subscript out of range for a character outside the width table). Integer
-// arithmetic raises overflow instead of wrapping.
+// may raise. widthOf takes either the code unit alone or the text and the unit's 0-based
+// offset (so a surrogate pair can carry its width on its first unit and 0 on its
+// second). The second half of a pair never overflows a row: it belongs to the character
+// of the first half, so no break falls between the two. Integer arithmetic raises
+// overflow instead of wrapping.
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "host/Arith.h"
+#include "layout/SurrogatePairs.h"
 
 namespace ambrel::layout {
+
+template <typename WidthOf>
+int32_t WidthOfUnit(const WidthOf& widthOf, std::u16string_view text, size_t i) {
+    if constexpr (std::is_invocable_v<const WidthOf&, std::u16string_view, size_t>)
+        return widthOf(text, i);
+    else
+        return widthOf(text[i]);
+}
 
 // Returns the row starts (0-based offsets into text of every row after the first;
 // joining the rows with CR LF gives the wrapped text). numLines is set to 1 at the start
@@ -34,13 +47,14 @@ std::vector<int32_t> WrapText(std::u16string_view text, const WidthOf& widthOf,
     int32_t lastSpace = 1;
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t i = 1; i <= length; ++i) {
-        const char16_t c = text[static_cast<size_t>(i - 1)];
-        running = CheckedAdd(running, widthOf(c));
-        if (static_cast<double>(running) > available) {
+        const auto at = static_cast<size_t>(i - 1);
+        const char16_t c = text[at];
+        running = CheckedAdd(running, WidthOfUnit(widthOf, text, at));
+        if (static_cast<double>(running) > available && !IsSecondHalfAt(text, at)) {
             const int32_t breakPos = CheckedSub(i, lastSpace) > maxMargin ? i : lastSpace;
             rowStarts.push_back(breakPos - 1);  // never before the current row's start
             numLines = CheckedAdd(numLines, 1);
-            running = widthOf(text[static_cast<size_t>(breakPos - 1)]);
+            running = WidthOfUnit(widthOf, text, static_cast<size_t>(breakPos - 1));
         }
         if (c == u' ') lastSpace = i;
     }

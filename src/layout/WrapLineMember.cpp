@@ -1,6 +1,6 @@
 // WrapLine: applies the wrapping rule to one record for the current layout.
 #include "control/AmbrelBox.h"
-#include "layout/AnsiCodeTable.h"
+#include "layout/CharWidths.h"
 #include "layout/WrapLine.h"
 #include "store/clsLine.h"
 
@@ -9,7 +9,8 @@ namespace ambrel {
 void AmbrelBox::WrapLine(clsLine& line) {
     const double available = static_cast<double>(host_.ScaleWidth()) -
                              static_cast<double>(host_.VPos().Width());
-    const auto widthOf = [this](char16_t c) { return ansiCodes_->WidthOf(c, aWidths); };
+    layout::CharWidths& widths = *charWidths_;
+    const auto widthOf = [&widths](std::u16string_view s, size_t i) { return widths.WidthAt(s, i); };
     int32_t numLines = 1;
     line.SetNumLines(numLines);
     std::vector<int32_t> rowStarts;

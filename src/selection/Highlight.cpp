@@ -6,18 +6,18 @@
 namespace ambrel {
 
 std::vector<RowRect> HighlightRects(const SelPoints& points, const Rows& rows, float scaleHeight,
-                                    int32_t nLineHeight, const CharWidthFn& widthOf) {
+                                    int32_t nLineHeight, const UnitWidthFn& widthOf) {
     const SelOrdered range = OrderSelection(points);
     std::vector<RowRect> rects;
     for (int32_t r = range.nLoRow; r <= range.nHiRow; ++r) {
         const std::u16string& s = rows.Item(r);
-        const RowPart part = PartOfRow(range, r, static_cast<int32_t>(s.size()));
+        const RowPart part = PartOfRowText(range, r, s);
         int32_t left = 0;
         int32_t width = 0;
         const size_t takenEnd = static_cast<size_t>(part.before + part.taken);
         for (size_t i = 0; i < takenEnd; ++i) {
             int32_t& sum = i < static_cast<size_t>(part.before) ? left : width;
-            sum = host::CheckedAdd(sum, widthOf(s[i]));
+            sum = host::CheckedAdd(sum, widthOf(s, i));
         }
         RowRect rect;
         rect.left = left;

@@ -23,6 +23,11 @@ struct RowRect {
 // nLineHeight. An empty part gives an empty rectangle. Raises overflow when a sum or
 // the product leaves the signed 32-bit range.
 std::vector<RowRect> HighlightRects(const SelPoints& points, const Rows& rows, float scaleHeight,
-                                    int32_t nLineHeight, const CharWidthFn& widthOf);
+                                    int32_t nLineHeight, const UnitWidthFn& widthOf);
+inline std::vector<RowRect> HighlightRects(const SelPoints& points, const Rows& rows,
+                                           float scaleHeight, int32_t nLineHeight,
+                                           const CharWidthFn& widthOf) {
+    return HighlightRects(points, rows, scaleHeight, nLineHeight, ByUnit(widthOf));
+}
 
 }  // namespace ambrel

@@ -16,6 +16,10 @@ namespace ambrel {
 //   right of a row's text, or left of it:      (length of the row, row)
 // rows must hold at least one row. Raises overflow if a row's widths overflow.
 void HitTestPoint(float& x, float& y, const Rows& rows, float scaleHeight, int32_t nLineHeight,
-                  const CharWidthFn& widthOf);
+                  const UnitWidthFn& widthOf);
+inline void HitTestPoint(float& x, float& y, const Rows& rows, float scaleHeight,
+                         int32_t nLineHeight, const CharWidthFn& widthOf) {
+    HitTestPoint(x, y, rows, scaleHeight, nLineHeight, ByUnit(widthOf));
+}
 
 }  // namespace ambrel

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "host/Collection.h"
 
@@ -11,8 +12,15 @@ namespace ambrel {
 
 using Rows = host::Collection<std::u16string>;
 
-// Width of one code unit in scale units, as the width table gives it. May raise (a
-// code outside the table is a subscript error).
+// Width of code unit i of a row in scale units, as the layout gives it: a surrogate
+// pair carries its width on its first unit and 0 on its second. May raise.
+using UnitWidthFn = std::function<int32_t(std::u16string_view row, size_t i)>;
+
+// Width of a code unit taken alone, whatever its neighbours.
 using CharWidthFn = std::function<int32_t(char16_t)>;
+
+inline UnitWidthFn ByUnit(const CharWidthFn& widthOf) {
+    return [widthOf](std::u16string_view row, size_t i) { return widthOf(row[i]); };
+}
 
 }  // namespace ambrel

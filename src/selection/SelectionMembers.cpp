@@ -2,7 +2,7 @@
 // snapshot, each a thin call of the pure computation with the control's state.
 #include "control/AmbrelBox.h"
 #include "host/Arith.h"
-#include "layout/AnsiCodeTable.h"
+#include "layout/CharWidths.h"
 #include "selection/Highlight.h"
 #include "selection/HitTest.h"
 #include "selection/SelectionRange.h"
@@ -29,11 +29,13 @@ private:
 
 }  // namespace
 
-int32_t AmbrelBox::SelectionCharWidth(char16_t c) const { return ansiCodes_->WidthOf(c, aWidths); }
+int32_t AmbrelBox::SelectionCharWidth(std::u16string_view row, size_t i) {
+    return charWidths_->WidthAt(row, i);
+}
 
 void AmbrelBox::HitTest(float& x, float& y) {
     HitTestPoint(x, y, *colRows, host_.ScaleHeight(), nLineHeight,
-                 [this](char16_t c) { return SelectionCharWidth(c); });
+                 [this](std::u16string_view row, size_t i) { return SelectionCharWidth(row, i); });
 }
 
 std::u16string AmbrelBox::GetSelectedText() { return SelectedText(selPoints, *colRows); }
@@ -43,7 +45,7 @@ void AmbrelBox::DrawSelection() {
     OwnedRegion hNew(gdi, gdi.CreateRectRgn(0, 0, 0, 0));
     const std::vector<RowRect> rects =
         HighlightRects(selPoints, *colRows, host_.ScaleHeight(), nLineHeight,
-                       [this](char16_t c) { return SelectionCharWidth(c); });
+                       [this](std::u16string_view row, size_t i) { return SelectionCharWidth(row, i); });
     // Horizontal values convert with ScaleX and vertical ones with ScaleY, as the
     // drawing pass converts its size, so the highlight lines up with the printed rows
     // also where the two ratios differ.

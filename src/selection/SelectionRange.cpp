@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "layout/SurrogatePairs.h"
+
 namespace ambrel {
 
 SelOrdered OrderSelection(const SelPoints& p) {
@@ -29,13 +31,25 @@ RowPart PartOfRow(const SelOrdered& r, int32_t nRow, int32_t nLength) {
     return {0, nLength};                                    // rows between: all of it
 }
 
+RowPart PartOfRowText(const SelOrdered& range, int32_t nRow, std::u16string_view s) {
+    RowPart part = PartOfRow(range, nRow, static_cast<int32_t>(s.size()));
+    const auto before = static_cast<size_t>(part.before);
+    if (part.taken > 0 && layout::IsSecondHalfAt(s, before)) {
+        --part.before;
+        ++part.taken;
+    }
+    const auto end = static_cast<size_t>(part.before + part.taken);
+    if (part.taken > 0 && layout::IsSecondHalfAt(s, end)) ++part.taken;
+    return part;
+}
+
 std::u16string SelectedText(const SelPoints& points, const Rows& rows) {
     const SelOrdered range = OrderSelection(points);
     // Read from the top row down; the same text as putting each higher row in front.
     std::u16string result;
     for (int32_t r = range.nHiRow; r >= range.nLoRow; --r) {
         const std::u16string& s = rows.Item(r);
-        const RowPart part = PartOfRow(range, r, static_cast<int32_t>(s.size()));
+        const RowPart part = PartOfRowText(range, r, s);
         if (r != range.nHiRow) result += u"\r\n";
         result.append(s, static_cast<size_t>(part.before), static_cast<size_t>(part.taken));
     }

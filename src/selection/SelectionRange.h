@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "selection/Rows.h"
 #include "selection/SelPoints.h"
@@ -32,6 +33,10 @@ struct RowPart {
 
 // nRow must lie within nLoRow..nHiRow.
 RowPart PartOfRow(const SelOrdered& range, int32_t nRow, int32_t nLength);
+
+// PartOfRow for the row's text: an end that falls between the halves of a surrogate
+// pair takes the whole pair, so the part is well-formed wherever the row is.
+RowPart PartOfRowText(const SelOrdered& range, int32_t nRow, std::u16string_view s);
 
 // The selected text, read from the top row of the range down, one CR LF between two
 // rows. Every row of the range must be in rows.

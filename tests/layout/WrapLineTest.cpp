@@ -73,38 +73,34 @@ TEST(WrapText, AFailedLookupStopsAtOnceWithTheBreaksMadeSoFarCounted) {
     EXPECT_EQ(ErrorOf([&] { layout::WrapText(u"abc", huge, 1e12, 15, numLines); }), 6);
 }
 
-// A code page that puts one character outside the width table, as a double-byte code
-// page can.
-struct DoubleByteish final : host::CodePage {
-    int32_t CharToCode(char16_t c) const override { return c == u'\x4E00' ? 0x88A0 : (c & 0xFF); }
-    char16_t CodeToChar(int32_t code) const override { return static_cast<char16_t>(code); }
-};
-
 TEST(WrapLine, AFailedWrapKeepsTheOldBrokenLineAndLastCalcAndReportsTheError) {
-    DoubleByteish codePage;
-    test::RigOptions o;
-    o.host.codePage = &codePage;
-    test::ControlRig rig(o);
+    // U+4E00 has no ANSI code: it is measured when first met, and under these metrics
+    // (twice the width of '?') its width leaves the 32-bit range.
+    test::ControlRig rig;
+    std::array<float, 256> widths = test::SameWidths(10);
+    widths['?'] = 2e9f;
+    rig.host.SetFontMetrics(widths, 20);
+    AmbrelBoxProbe::MeasureChars(*rig.box);
     rig.Resize();  // generation 1, available width 200
 
     // Through the control: every pass that reaches the line fails before its copy, and
     // the error goes back to the host's call (the push draws once, itself; a pass run by
     // a Paint reports to the run time's error sink).
-    EXPECT_EQ(ErrorOf([&] { rig.box->AddLine(u"0123456789abcdefghijklmn\x4E00"); }), 9);
+    EXPECT_EQ(ErrorOf([&] { rig.box->AddLine(u"0123456789abcdefghijklmn\x4E00"); }), 6);
     EXPECT_TRUE(rig.host.Errors().empty());
     EXPECT_EQ(rig.host.Gdi().BlitCount(), 1);  // only the resize's pass copied
 
     clsLine& line = rig.Lines().Item(1);
     line.SetBrokenLine(u"old");
     line.SetLastCalc(-5);
-    EXPECT_EQ(ErrorOf([&] { AmbrelBoxProbe::WrapLine(*rig.box, line); }), 9);
+    EXPECT_EQ(ErrorOf([&] { AmbrelBoxProbe::WrapLine(*rig.box, line); }), 6);
     EXPECT_EQ(line.BrokenLine(), u"old");
     EXPECT_EQ(line.LastCalc(), -5);
     EXPECT_EQ(line.NumLines(), 2);  // one break (at 'k') before the failing character
 
     rig.host.DeliverPaint();
     ASSERT_EQ(rig.host.Errors().size(), 1u);
-    EXPECT_EQ(static_cast<int>(rig.host.Errors()[0].Number()), 9);
+    EXPECT_EQ(static_cast<int>(rig.host.Errors()[0].Number()), 6);
     EXPECT_EQ(line.LastCalc(), -5);
 }
 

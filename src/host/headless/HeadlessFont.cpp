@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/Arith.h"
+#include "host/headless/Windows1252.h"
 
 namespace ambrel::host {
 
@@ -45,6 +46,26 @@ float EmOf(int32_t code) {
     if (code >= 0x80) return kSymbolEm;
     return kDefaultEm;
 }
+
+// How much room a character outside Windows-1252 takes.
+enum class Extent { Zero, Narrow, Wide };
+
+Extent ExtentOf(char32_t ch) {
+    if ((ch >= 0x0300 && ch <= 0x036F) || (ch >= 0x200B && ch <= 0x200F) ||
+        (ch >= 0x20D0 && ch <= 0x20FF) || (ch >= 0xFE20 && ch <= 0xFE2F))
+        return Extent::Zero;
+    if ((ch >= 0x1100 && ch <= 0x115F) || (ch >= 0x2E80 && ch <= 0x303E) ||
+        (ch >= 0x3041 && ch <= 0x33FF) || (ch >= 0x3400 && ch <= 0x4DBF) ||
+        (ch >= 0x4E00 && ch <= 0x9FFF) || (ch >= 0xA000 && ch <= 0xA4CF) ||
+        (ch >= 0xAC00 && ch <= 0xD7A3) || (ch >= 0xF900 && ch <= 0xFAFF) ||
+        (ch >= 0xFE30 && ch <= 0xFE4F) || (ch >= 0xFF00 && ch <= 0xFF60) ||
+        (ch >= 0xFFE0 && ch <= 0xFFE6) || ch >= 0x10000)
+        return Extent::Wide;
+    return Extent::Narrow;
+}
+
+constexpr float kNarrowEm = 0.60f;
+constexpr float kLoneSurrogateEm = kDefaultEm;  // the face's default cell
 
 [[noreturn]] void MemberNotFound() {
     throw RuntimeError(static_cast<ErrorNumber>(438),
@@ -100,6 +121,23 @@ float HeadlessFont::CharWidthPixels(int32_t ansiCode) const {
     if (fixed_) return ansiCode >= 0 && ansiCode < 256 ? fixed_->widths[ansiCode] : 0.0f;
     // Bold strokes widen every advance; whole pixels, as a raster font measures.
     double w = EmPixels() * EmOf(ansiCode) * (Bold() ? 1.12 : 1.0);
+    return static_cast<float>(std::max(1.0, RoundHalfEven(w)));
+}
+
+float HeadlessFont::GlyphWidthPixels(char32_t ch) const {
+    if (ch < 0x10000) {
+        const auto unit = static_cast<char16_t>(ch);
+        static const headless::Windows1252 kWestern;
+        const int32_t code = kWestern.CharToCode(unit);
+        if (code >= 0 && code <= 255 && kWestern.CodeToChar(code) == unit)
+            return CharWidthPixels(code);
+    }
+    const bool lone = ch >= 0xD800 && ch <= 0xDFFF;
+    const Extent extent = lone ? Extent::Narrow : ExtentOf(ch);
+    if (extent == Extent::Zero) return 0.0f;
+    if (fixed_) return fixed_->widths['?'] * (extent == Extent::Wide ? 2.0f : 1.0f);
+    const float em = lone ? kLoneSurrogateEm : extent == Extent::Wide ? 1.0f : kNarrowEm;
+    const double w = EmPixels() * em * (Bold() ? 1.12 : 1.0);
     return static_cast<float>(std::max(1.0, RoundHalfEven(w)));
 }
 

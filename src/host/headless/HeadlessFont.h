@@ -32,6 +32,13 @@ public:
     // Metrics at 96 pixels per inch: the advance of one ANSI code (0..255) and the
     // height of a text row, both whole pixels.
     float CharWidthPixels(int32_t ansiCode) const;
+    // The advance of one character (a code point, or a surrogate code unit standing
+    // alone), whole pixels. A character of Windows-1252 has the advance of its code
+    // there; of the rest, the East Asian wide ones and those beyond the BMP take one
+    // em, combining marks and zero-width characters none, and any other about as much
+    // as a Latin letter. Under fixed metrics the wide ones take twice the width of '?',
+    // the zero-width ones none and the rest the width of '?'.
+    float GlyphWidthPixels(char32_t ch) const;
     float RowHeightPixels() const;
 
     // Test hook: fixes the metrics whatever the attributes say, until cleared.

@@ -10,8 +10,8 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options)
       userMode_(options.userMode),
       font_(host::MakeHeadlessFont()) {
     gdi_.SetCxVScroll(options.cxVScroll);
-    buffer_ = std::make_unique<HeadlessSurface>(gdi_, *codePage_, twips_, true);
-    display_ = std::make_unique<HeadlessSurface>(gdi_, *codePage_, twips_, false);
+    buffer_ = std::make_unique<HeadlessSurface>(gdi_, twips_, true);
+    display_ = std::make_unique<HeadlessSurface>(gdi_, twips_, false);
     vPos_ = std::make_unique<HeadlessScrollBar>(twips_, [this] {
         Dispatch([](host::ControlEvents& e) { e.VPosChange(); });
     });

@@ -15,9 +15,8 @@ constexpr int32_t kMaxRasterSide = 8192;
 int32_t ToGrid(double px) { return static_cast<int32_t>(std::clamp(std::floor(px + 0.5), -1e9, 1e9)); }
 }  // namespace
 
-HeadlessSurface::HeadlessSurface(HeadlessGdi& gdi, const host::CodePage& codePage,
-                                 const Twips& twips, bool autoRedraw)
-    : gdi_(gdi), codePage_(codePage), twips_(twips), font_(host::MakeHeadlessFont()),
+HeadlessSurface::HeadlessSurface(HeadlessGdi& gdi, const Twips& twips, bool autoRedraw)
+    : gdi_(gdi), twips_(twips), font_(host::MakeHeadlessFont()),
       dc_(gdi.RegisterRaster(raster_)), autoRedraw_(autoRedraw) {}
 
 HeadlessSurface::~HeadlessSurface() { gdi_.UnregisterRaster(dc_); }
@@ -28,10 +27,15 @@ void HeadlessSurface::Cls() {
     currentY_ = 0;
 }
 
-float HeadlessSurface::CharWidthPx(char16_t c) const {
-    int32_t code = codePage_.CharToCode(c);
-    if (code < 0 || code > 255) code = '?';
-    return font_->CharWidthPixels(code);
+float HeadlessSurface::CharWidthPx(const std::u16string& text, size_t i) const {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF)
+        return font_->GlyphWidthPixels(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) +
+                                       (static_cast<char32_t>(text[i + 1]) - 0xDC00));
+    if (c >= 0xDC00 && c <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF)
+        return 0.0f;  // the second half of the pair before it
+    return font_->GlyphWidthPixels(c);
 }
 
 void HeadlessSurface::Print(const std::u16string& text) {
@@ -47,7 +51,7 @@ void HeadlessSurface::Print(const std::u16string& text) {
             ++i;
             continue;
         }
-        const double w = CharWidthPx(text[i]);
+        const double w = CharWidthPx(text, i);
         if (text[i] != u' ' && xPx < raster_.Width()) {
             const double yPx = yTw / twips_.perPixelY;
             int32_t l = ToGrid(xPx), r = ToGrid(xPx + w);
@@ -71,7 +75,7 @@ float HeadlessSurface::TextWidth(const std::u16string& text) {
             ++i;
             continue;
         }
-        row += CharWidthPx(text[i]);
+        row += CharWidthPx(text, i);
     }
     return static_cast<float>(std::max(widest, row) * twips_.perPixelX);
 }

@@ -1,13 +1,12 @@
 // A picture surface of the headless run time, drawing into a HeadlessRaster.
 //
 // Text is painted as glyph cells: every character other than a space fills its cell
-// (its table width by the font's row height, less the cell's right column and its top
+// (its advance by the font's row height, less the cell's right column and its top
 // and bottom rows where the cell is large enough) in ForeColor, so a test can read back
 // where each character landed.
 #pragma once
 #include <memory>
 
-#include "host/CodePage.h"
 #include "host/Surface.h"
 #include "host/headless/HeadlessFont.h"
 #include "host/headless/HeadlessRaster.h"
@@ -20,8 +19,7 @@ class HeadlessGdi;
 class HeadlessSurface final : public host::Surface {
 public:
     // Registers its image with gdi (which must outlive it) so hDC resolves to it.
-    HeadlessSurface(HeadlessGdi& gdi, const host::CodePage& codePage, const Twips& twips,
-                    bool autoRedraw);
+    HeadlessSurface(HeadlessGdi& gdi, const Twips& twips, bool autoRedraw);
     ~HeadlessSurface() override;
 
     void Cls() override;
@@ -57,11 +55,12 @@ public:
     const HeadlessRaster& Raster() const { return raster_; }
 
 private:
-    float CharWidthPx(char16_t c) const;
+    // The advance of code unit i of text: a surrogate pair's on its first unit, 0 on
+    // its second.
+    float CharWidthPx(const std::u16string& text, size_t i) const;
     void ResizeRaster();
 
     HeadlessGdi& gdi_;
-    const host::CodePage& codePage_;
     const Twips& twips_;
     std::shared_ptr<host::HeadlessFont> font_;
     HeadlessRaster raster_;

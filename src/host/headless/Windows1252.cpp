@@ -13,13 +13,25 @@ constexpr char16_t kHigh[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+// Base letters of U+0100..U+017F ('?' where the letter has none).
+constexpr char kLatinExtendedA[] =
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKk?LlLlLl?"
+    "?LlNnNnNn???OoOoOo??RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZz?";
 }  // namespace
+
+char16_t LatinBestFit(char16_t c) {
+    if (c < 0x100 || c > 0x17F) return 0;
+    const char base = kLatinExtendedA[c - 0x100];
+    return base == '?' ? 0 : static_cast<char16_t>(base);
+}
 
 int32_t Windows1252::CharToCode(char16_t c) const {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
     if (c > 0x2122) return '?';  // above the highest character of the table
     for (int32_t i = 0; i < 32; ++i)
         if (kHigh[i] == c) return 0x80 + i;
+    if (const char16_t base = LatinBestFit(c)) return base;
     return '?';
 }
 

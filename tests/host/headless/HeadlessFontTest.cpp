@@ -87,6 +87,32 @@ TEST(HeadlessFont, MetricsFollowSizeAndBoldness) {
     EXPECT_GT(f->RowHeightPixels(), normalRow);
 }
 
+TEST(HeadlessFont, EveryCharacterHasItsOwnAdvance) {
+    auto f = MakeHeadlessFont();
+    // Windows-1252 characters advance as their code does there.
+    EXPECT_EQ(f->GlyphWidthPixels(U'a'), f->CharWidthPixels('a'));
+    EXPECT_EQ(f->GlyphWidthPixels(U'\u20AC'), f->CharWidthPixels(0x80));
+    // The rest by their kind: wide ones (and those beyond the BMP) one em, combining
+    // marks none, others about a Latin letter, a lone surrogate the default cell.
+    for (char32_t wide : {U'\u4E00', U'\u3042', U'\uAC00', U'\uFF21', U'\U0001F600'})
+        EXPECT_EQ(f->GlyphWidthPixels(wide), 11.0f) << static_cast<uint32_t>(wide);
+    EXPECT_EQ(f->GlyphWidthPixels(U'\u0301'), 0.0f);
+    EXPECT_EQ(f->GlyphWidthPixels(U'\u0416'), 7.0f);
+    EXPECT_EQ(f->GlyphWidthPixels(U'\u0101'), 7.0f);  // no code of its own in 1252
+    EXPECT_EQ(f->GlyphWidthPixels(0xD800), 6.0f);
+    f->PutProperty(kFontSize, Variant::R8(16.5));
+    EXPECT_EQ(f->GlyphWidthPixels(U'\u4E00'), 22.0f);
+
+    std::array<float, 256> widths;
+    widths.fill(5.0f);
+    widths['?'] = 4.0f;
+    f->SetMetrics(widths, 11.0f);
+    EXPECT_EQ(f->GlyphWidthPixels(U'\u4E00'), 8.0f);
+    EXPECT_EQ(f->GlyphWidthPixels(U'\u0416'), 4.0f);
+    EXPECT_EQ(f->GlyphWidthPixels(U'\u0301'), 0.0f);
+    EXPECT_EQ(f->GlyphWidthPixels(U'x'), 5.0f);
+}
+
 TEST(HeadlessFont, FixedMetricsOverrideTheAttributes) {
     auto f = MakeHeadlessFont();
     std::array<float, 256> widths;

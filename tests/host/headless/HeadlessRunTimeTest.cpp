@@ -19,8 +19,12 @@ TEST(Windows1252, ConvertsBothWaysAndTurnsUnrepresentableCharactersIntoQuestionM
         EXPECT_EQ(cp.CharToCode(k.c), k.code) << int(k.c);
         EXPECT_EQ(cp.CodeToChar(k.code), k.c) << k.code;
     }
-    for (char16_t c : {u'\x0100', u'\x4E00', u'\xD800', u'\x0080', u'\xFFFF'})
+    for (char16_t c : {u'\x4E00', u'\xD800', u'\x0080', u'\xFFFF', u'\x0132'})
         EXPECT_EQ(cp.CharToCode(c), 63) << int(c);
+    // Latin letters with a mark the code page lacks fit to their base letter.
+    EXPECT_EQ(cp.CharToCode(u'\x0100'), 'A');
+    EXPECT_EQ(cp.CharToCode(u'\x014D'), 'o');
+    EXPECT_EQ(cp.CharToCode(u'\x0142'), 'l');
     for (int32_t code = 0; code <= 255; ++code) EXPECT_EQ(cp.CharToCode(cp.CodeToChar(code)), code);
     EXPECT_EQ(test::ErrorOf([&] { cp.CodeToChar(256); }), 5);
 }

@@ -1,0 +1,56 @@
+// Text beyond the ANSI code page on the Windows run time: real GDI measurements in the
+// system's code page. CTest runs this suite a second time under a Japanese locale, where
+// Wine's ANSI code page is 932 (AMBREL_EXPECT_ACP names the code page the run expects).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Win32Rig.h"
+#include "layout/BeyondAnsiText.h"
+
+namespace ambrel::test {
+namespace {
+
+struct Win32BeyondAnsiRig : Win32Rig {
+    Win32BeyondAnsiRig() : Win32Rig(320, 240) {}  // 4800 x 3600 twips at 96 dpi
+    BeyondAnsiRig Rig() {
+        return {*box, host,
+                [this](float x, float y, float x2, float y2) {
+                    const auto& s = host.Scale();
+                    Mouse(WM_LBUTTONDOWN, s.PixelsX(x), s.PixelsY(y), MK_LBUTTON);
+                    Mouse(WM_MOUSEMOVE, s.PixelsX(x2), s.PixelsY(y2), MK_LBUTTON);
+                    Mouse(WM_LBUTTONUP, s.PixelsX(x2), s.PixelsY(y2), 0);
+                },
+                [this] { return callbacks.selected; },
+                [this] { return callbacks.errors.size(); },
+                [this] {
+                    InvalidateRect(Display(), nullptr, FALSE);
+                    UpdateWindow(Display());
+                    Pump();
+                }};
+    }
+};
+
+TEST(Win32BeyondAnsi, EveryTextWrapsByItsOwnWidthsAndComesBackWhole) {
+    if (const char* expected = std::getenv("AMBREL_EXPECT_ACP"))
+        ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)));
+    RecordProperty("ansi_code_page", static_cast<int>(GetACP()));
+    for (const auto& c : BeyondAnsiCases()) {
+        SCOPED_TRACE(c.name);
+        Win32BeyondAnsiRig r;
+        BeyondAnsiRig rig = r.Rig();
+        CheckBeyondAnsi(rig, c.text);
+    }
+    SCOPED_TRACE("a pair where the break falls");
+    Win32BeyondAnsiRig r;
+    BeyondAnsiRig rig = r.Rig();
+    const std::u16string text = PairAtTheBreak(r.host);
+    CheckBeyondAnsi(rig, text);
+    const auto rows = SplitRows(AmbrelBoxProbe::Lines(*r.box).Item(1).BrokenLine());
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[1].substr(0, 2), u"\U0001F600");
+}
+
+}  // namespace
+}  // namespace ambrel::test
