@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Win32Rig.h"
+#include "host/win32/Win32CodePage.h"
 #include "layout/BeyondAnsiText.h"
 
 namespace ambrel::test {
@@ -36,6 +37,11 @@ TEST(Win32BeyondAnsi, EveryTextWrapsByItsOwnWidthsAndComesBackWhole) {
     if (const char* expected = std::getenv("AMBREL_EXPECT_ACP"))
         ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)));
     RecordProperty("ansi_code_page", static_cast<int>(GetACP()));
+    if (GetACP() == 932) {
+        // The run the fault showed in: a kanji's code is double-byte, outside the table.
+        const int32_t code = win32::Win32CodePage().CharToCode(u'\u6F22');
+        EXPECT_TRUE(code < 0 || code > 255) << code;
+    }
     for (const auto& c : BeyondAnsiCases()) {
         SCOPED_TRACE(c.name);
         Win32BeyondAnsiRig r;
