@@ -526,6 +526,19 @@ void ControlObject::FocusChanged(bool focused) {
     if (site) site->OnFocus(focused ? TRUE : FALSE);
 }
 
+void ControlObject::ModalShowing(bool showing) {
+    // The frame told before the form is the one told after it, also when the container
+    // deactivated the control meanwhile.
+    if (showing) {
+        if (inPlaceActive_ && frame_) {
+            modalFrame_ = frame_;
+            modalFrame_->EnableModeless(FALSE);
+        }
+    } else if (ComPtr<IOleInPlaceFrame> frame = std::move(modalFrame_)) {
+        frame->EnableModeless(TRUE);
+    }
+}
+
 void ControlObject::ReportError(const host::RuntimeError& e) {
     // An event handler of the control failed inside a window message: there is no caller
     // to hand the error to. It is not left as the thread's error info either, where a

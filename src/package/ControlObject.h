@@ -176,6 +176,7 @@ public:
     int16_t AmbientUserMode() override;
     void ReportError(const host::RuntimeError& e) override;
     void FocusChanged(bool focused) override;
+    void ModalShowing(bool showing) override;
 
 private:
     ControlObject();
@@ -211,6 +212,7 @@ private:
     win32::ComPtr<IOleInPlaceSiteEx> inPlaceSiteEx_;  // the same site, when it has the extension
     win32::ComPtr<IOleInPlaceFrame> frame_;
     win32::ComPtr<IOleInPlaceUIWindow> uiWindow_;
+    win32::ComPtr<IOleInPlaceFrame> modalFrame_;  // told EnableModeless(FALSE) for a modal form
     win32::ComPtr<IOleAdviseHolder> oleAdvise_;
     win32::ComPtr<IAdviseSink> viewSink_;
     DWORD viewAdviseFlags_ = 0;

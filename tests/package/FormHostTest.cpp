@@ -253,14 +253,34 @@ TEST_F(FormHost, TheSiteHearsOfTheFocusComingAndGoingAndAClickDoesNotTakeIt) {
     for (const std::string& call : host.Take()) EXPECT_EQ(call.find("OnFocus"), std::string::npos);
 }
 
+void CALLBACK CloseTheAboutDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (HWND about = FindWindowW(L"AmbrelBoxForm", nullptr)) {
+        KillTimer(nullptr, timer);
+        PostMessageW(about, WM_CLOSE, 0, 0);
+    }
+}
+
+TEST_F(FormHost, WhileTheAboutDialogIsUpTheFramesModelessWindowsAreDisabled) {
+    Activate();
+    const HWND display = DisplayWindowOf(Control());
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseTheAboutDialog);
+    SendMessageW(display, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));  // shows it modally
+    KillTimer(nullptr, timer);
+    SendMessageW(display, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
+    EXPECT_EQ(host.Take(), (Calls{"frame.EnableModeless(0)", "frame.EnableModeless(1)"}));
+    EXPECT_EQ(FindWindowW(L"AmbrelBoxForm", nullptr), nullptr);
+}
+
 // What a form host does with a control from its creation to its release, by the long
-// path and by quick activation, closing with and without saving.
+// path and by quick activation: a new control closed without saving, and one loaded
+// from the first one's saved form closed saving.
 TEST(FormHostSequence, TheLifeOfAControlOnAFormCallsTheSiteInTheDocumentedOrder) {
     ComApartment com;
+    TestPropertyBag saved;  // the form as the first control saved it
     for (const bool quick : {false, true}) {
         for (const bool saving : {false, true}) {
             SCOPED_TRACE(std::string(quick ? "quick activation" : "the long path") +
-                         (saving ? ", closed saving" : ", closed without saving"));
+                         (saving ? ", loaded, closed saving" : ", new, closed without saving"));
             ambrel::test::FormWindow window{700, 300};
             StrictContainer host{window.Get()};
             {
@@ -273,6 +293,10 @@ TEST(FormHostSequence, TheLifeOfAControlOnAFormCallsTheSiteInTheDocumentedOrder)
                 ComPtr<IViewObject2> view = ole.As<IViewObject2>(IID_IViewObject2);
                 ComPtr<IAmbrelBox> box = ole.As<IAmbrelBox>(kIidAmbrelBox);
                 const SIZEL extent = {6000, 4000};
+                auto InitNewOrLoad = [&] {
+                    ComPtr<IPersistPropertyBag> bag = ole.As<IPersistPropertyBag>(IID_IPersistPropertyBag);
+                    return saving ? bag->Load(&saved, nullptr) : bag->InitNew();
+                };
                 if (quick) {
                     ComPtr<IQuickActivate> qa = ole.As<IQuickActivate>(IID_IQuickActivate);
                     ASSERT_TRUE(qa);
@@ -297,7 +321,7 @@ TEST(FormHostSequence, TheLifeOfAControlOnAFormCallsTheSiteInTheDocumentedOrder)
                     ComPtr<IOleClientSite> got;
                     ASSERT_EQ(ole->GetClientSite(got.Out()), S_OK);
                     EXPECT_EQ(got.Get(), host.Site());
-                    ASSERT_EQ(ole.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->InitNew(), S_OK);
+                    ASSERT_EQ(InitNewOrLoad(), S_OK);
                     SIZEL set = extent;
                     ASSERT_EQ(qa->SetContentExtent(&set), S_OK);
                     SIZEL content{}, object{};
@@ -313,7 +337,7 @@ TEST(FormHostSequence, TheLifeOfAControlOnAFormCallsTheSiteInTheDocumentedOrder)
                     EXPECT_EQ(content.cx, 5000);
                 } else {
                     ASSERT_EQ(ole->SetClientSite(host.Site()), S_OK);
-                    ASSERT_EQ(ole.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->InitNew(), S_OK);
+                    ASSERT_EQ(InitNewOrLoad(), S_OK);
                     SIZEL set = extent;
                     ASSERT_EQ(ole->SetExtent(DVASPECT_CONTENT, &set), S_OK);
                     ASSERT_EQ(view->SetAdvise(DVASPECT_CONTENT, 0, host.AdviseSink()), S_OK);
@@ -339,10 +363,11 @@ TEST(FormHostSequence, TheLifeOfAControlOnAFormCallsTheSiteInTheDocumentedOrder)
                                       window.Get(), &pos),
                           S_OK);
                 EXPECT_EQ(host.Take(), kActivate);
-                if (quick)
+                if (quick) {
                     EXPECT_EQ(host.ambientReads, 0) << "the quick path carried UserMode";
-                else
+                } else {
                     EXPECT_GT(host.ambientReads, 0);
+                }
                 HWND control = nullptr;
                 ASSERT_EQ(ole.As<IOleWindow>(IID_IOleWindow)->GetWindow(&control), S_OK);
                 EXPECT_TRUE(IsWindowVisible(control));
@@ -373,7 +398,12 @@ TEST(FormHostSequence, TheLifeOfAControlOnAFormCallsTheSiteInTheDocumentedOrder)
                 EXPECT_EQ(host.Take(), Calls{});
 
                 // Events and notifications reach the sinks the container gave.
-                LONG n = 40;
+                LONG lines = 0;
+                ASSERT_EQ(box->get_NumLines(&lines), S_OK);
+                if (saving) {
+                    EXPECT_EQ(lines, 40) << "loaded from the saved form";
+                }
+                LONG n = saving ? 60 : 40;
                 ASSERT_EQ(box->put_NumLines(&n), S_OK);
                 EXPECT_EQ(host.Take(), Calls{"notify.OnChanged(68030001)"});
                 Bstr line(L"select me");
@@ -396,6 +426,10 @@ TEST(FormHostSequence, TheLifeOfAControlOnAFormCallsTheSiteInTheDocumentedOrder)
                           S_OK);
                 EXPECT_EQ(ole.As<IPersistStreamInit>(IID_IPersistStreamInit)->IsDirty(), S_FALSE);
                 EXPECT_FALSE(bag.values.empty());
+                if (!quick && !saving) {
+                    ASSERT_EQ(ole.As<IPersistPropertyBag>(IID_IPersistPropertyBag)->Save(&saved, TRUE, TRUE),
+                              S_OK);
+                }
                 LONG margin = 3;
                 ASSERT_EQ(box->put_MaxMargin(&margin), S_OK);
                 EXPECT_EQ(host.Take(), Calls{"notify.OnChanged(68030000)"});

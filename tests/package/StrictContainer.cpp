@@ -234,8 +234,9 @@ struct StrictContainer::Parts {
         HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR) override {
             return c.Log("frame.SetStatusText"), S_OK;
         }
-        HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override {
-            return c.Log("frame.EnableModeless"), S_OK;
+        HRESULT STDMETHODCALLTYPE EnableModeless(BOOL enable) override {
+            c.Log(std::string("frame.EnableModeless(") + (enable ? "1)" : "0)"));
+            return S_OK;
         }
         HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override {
             return c.Log("frame.TranslateAccelerator"), S_FALSE;

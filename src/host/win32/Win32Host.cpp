@@ -176,6 +176,17 @@ void Win32Host::ShowModal(host::Form& form) {
     options.shell = shellOverride_ ? shellOverride_ : systemShell_.get();
     options.reportError = [this](const host::RuntimeError& e) { callbacks_.ReportError(e); };
     options.onShown = modalObserver_;
+    // Told again when the form has gone, also when the show fails.
+    struct Telling {
+        HostCallbacks& callbacks;
+        explicit Telling(HostCallbacks& c) : callbacks(c) { callbacks.ModalShowing(true); }
+        ~Telling() {
+            try {
+                callbacks.ModalShowing(false);
+            } catch (...) {  // nothing may unwind from here
+            }
+        }
+    } telling(callbacks_);
     ShowModalForm(form, options);
 }
 

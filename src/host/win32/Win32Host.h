@@ -46,6 +46,9 @@ public:
     // The keyboard focus came into the control's windows (true) or left them (false);
     // moves between the control's own windows are not reported.
     virtual void FocusChanged(bool) {}
+    // A modal form of the control (the About dialog) is about to show (true) or has gone
+    // (false): the container disables its own modeless windows meanwhile.
+    virtual void ModalShowing(bool) {}
 };
 
 class Win32Host final : public host::Host {
