@@ -485,7 +485,8 @@ void ControlObject::PropertyChanged(const std::u16string& name) {
     const DISPID id = NotifyingDispId(name);
     for (const ComPtr<IUnknown>& sink : propertyNotify_.Sinks())
         static_cast<IPropertyNotifySink*>(sink.Get())->OnChanged(id);
-    if (viewSink_) viewSink_->OnViewChange(DVASPECT_CONTENT, -1);
+    // A copy: the container may take its sink back from inside the notification.
+    if (ComPtr<IAdviseSink> view = viewSink_) view->OnViewChange(DVASPECT_CONTENT, -1);
 }
 
 void ControlObject::StringSelected(std::u16string& text) {

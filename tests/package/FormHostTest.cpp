@@ -313,6 +313,12 @@ TEST(FormHostSequence, TheLifeOfAControlOnAFormCallsTheSiteInTheDocumentedOrder)
                     container.colorBack = host.backColor;
                     QACONTROL control{};
                     control.cbSize = sizeof control;
+                    EXPECT_EQ(qa->QuickActivate(nullptr, &control), E_POINTER);
+                    EXPECT_EQ(qa->QuickActivate(&container, nullptr), E_POINTER);
+                    container.cbSize = 8;  // too short to carry the sinks
+                    EXPECT_EQ(qa->QuickActivate(&container, &control), E_INVALIDARG);
+                    container.cbSize = sizeof container;
+                    EXPECT_EQ(host.ReferencesHeld(), 0) << "a refused call takes nothing";
                     ASSERT_EQ(qa->QuickActivate(&container, &control), S_OK);
                     EXPECT_EQ(control.dwMiscStatus, misc);
                     EXPECT_EQ(control.dwViewStatus, static_cast<DWORD>(VIEWSTATUS_OPAQUE));
