@@ -2,6 +2,7 @@
 // interfaces, drawing for a container, connection points and the run time's callbacks.
 #include "package/ControlObject.h"
 
+#include <cstddef>
 #include <new>
 
 #include "host/win32/ComVariant.h"
@@ -9,6 +10,7 @@
 #include "package/Identities.h"
 #include "package/Members.h"
 #include "package/Module.h"
+#include "package/Verbs.h"
 
 namespace ambrel::package {
 
@@ -23,6 +25,9 @@ template <typename T>
 void** OutVoid(ComPtr<T>& p) {
     return reinterpret_cast<void**>(p.Out());
 }
+
+// The name the frame and the document show for the UI-active object.
+constexpr wchar_t kActiveObjectName[] = L"AmbrelBox";
 
 // The dispatch id a property-change notification carries.
 DISPID NotifyingDispId(const std::u16string& name) {
@@ -109,6 +114,8 @@ HRESULT ControlObject::QueryInterface(REFIID riid, void** out) noexcept {
         p = static_cast<IProvideClassInfo2*>(this);
     else if (riid == IID_ISupportErrorInfo)
         p = static_cast<ISupportErrorInfo*>(this);
+    else if (riid == IID_IQuickActivate)
+        p = static_cast<IQuickActivate*>(this);
     *out = p;
     if (!p) return E_NOINTERFACE;
     AddRef();
@@ -130,6 +137,7 @@ ULONG ControlObject::Release() noexcept {
 
 HRESULT ControlObject::SetClientSite(IOleClientSite* site) noexcept {
     site_ = ComPtr<IOleClientSite>::Share(site);
+    quickUserMode_.reset();
     return S_OK;
 }
 
@@ -163,60 +171,95 @@ HRESULT ControlObject::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND
     if (site && !site_) SetClientSite(site);
     switch (verb) {
     case OLEIVERB_PRIMARY:
-    case OLEIVERB_SHOW:
     case OLEIVERB_UIACTIVATE:
         return ActivateInPlace(true);
+    case OLEIVERB_SHOW:
+        // Shown and in place; UI activation is the container's to ask for (a form
+        // that sets Visible again must not take the frame's active object for it).
+        return ActivateInPlace(false);
     case OLEIVERB_INPLACEACTIVATE: {
         const HRESULT hr = ActivateInPlace(false);
-        if (SUCCEEDED(hr) && posRect) SetObjectRects(posRect, posRect);
+        if (SUCCEEDED(hr) && posRect && inPlaceActive_) SetObjectRects(posRect, posRect);
         return hr;
     }
     case OLEIVERB_HIDE:
+        // Only the window goes: the control stays in place active, ready to be shown.
+        if (!inPlaceActive_) return S_OK;
         UIDeactivate();
-        if (host_) host_->Show(false);
+        if (inPlaceActive_ && host_) {
+            host_->Show(false);
+            hidden_ = true;
+        }
         return S_OK;
+    case OLEIVERB_OPEN:        // no editing window of its own
+    case OLEIVERB_PROPERTIES:  // no property pages
+        return E_NOTIMPL;
     default:
-        return verb < 0 ? E_NOTIMPL : OLEOBJ_S_INVALIDVERB;
+        if (verb < 0) return E_NOTIMPL;
+        // An unknown verb of the object's own range does what the primary verb does.
+        const HRESULT hr = ActivateInPlace(true);
+        return FAILED(hr) ? hr : OLEOBJ_S_INVALIDVERB;
     }
 }
 
 HRESULT ControlObject::ActivateInPlace(bool uiActivate) noexcept {
+    const Held held(this);
     if (!host_) return E_UNEXPECTED;
     if (!inPlaceActive_) {
         if (!site_) return E_UNEXPECTED;
         ComPtr<IOleInPlaceSite> site = site_.As<IOleInPlaceSite>(IID_IOleInPlaceSite);
         if (!site) return E_NOINTERFACE;
+        ComPtr<IOleInPlaceSiteEx> siteEx = site_.As<IOleInPlaceSiteEx>(IID_IOleInPlaceSiteEx);
         if (site->CanInPlaceActivate() != S_OK) return E_FAIL;
-        site->OnInPlaceActivate();
+        if (siteEx) {
+            BOOL noRedraw = FALSE;
+            siteEx->OnInPlaceActivateEx(&noRedraw, 0);
+        } else {
+            site->OnInPlaceActivate();
+        }
+        if (!site_) return E_UNEXPECTED;  // unsited from inside the notification
         HWND parent = nullptr;
         site->GetWindow(&parent);
         RECT pos{}, clip{};
         OLEINPLACEFRAMEINFO frameInfo{};
         frameInfo.cb = sizeof frameInfo;
-        site->GetWindowContext(frame_.Out(), uiWindow_.Out(), &pos, &clip, &frameInfo);
+        ComPtr<IOleInPlaceFrame> frame;
+        ComPtr<IOleInPlaceUIWindow> document;
+        site->GetWindowContext(frame.Out(), document.Out(), &pos, &clip, &frameInfo);
+        frame_ = std::move(frame);
+        uiWindow_ = std::move(document);
         inPlaceSite_ = site;
+        inPlaceSiteEx_ = siteEx;
         inPlaceActive_ = true;
+        hidden_ = false;
         bounds_ = pos;
         host_->SetParentWindow(parent);
         host_->SetBounds(pos);  // the container's first resize: places, wraps, draws
         host_->Show(true);
+        if (!inPlaceActive_) return E_UNEXPECTED;  // deactivated from inside the resize
+    } else if (hidden_) {
+        hidden_ = false;
+        host_->Show(true);
     }
     if (uiActivate && !uiActive_) {
+        // Each call out may end the activation (the container deactivates or closes):
+        // what comes after it is skipped then.
         uiActive_ = true;
-        inPlaceSite_->OnUIActivate();
-        if (frame_) frame_->SetActiveObject(this, nullptr);
-        if (uiWindow_) uiWindow_->SetActiveObject(this, nullptr);
-        if (frame_) frame_->SetBorderSpace(nullptr);
-        if (uiWindow_) uiWindow_->SetBorderSpace(nullptr);
+        ComPtr<IOleInPlaceSite> site = inPlaceSite_;
+        ComPtr<IOleInPlaceFrame> frame = frame_;
+        ComPtr<IOleInPlaceUIWindow> document = uiWindow_;
+        site->OnUIActivate();
+        if (uiActive_ && frame) frame->SetActiveObject(this, kActiveObjectName);
+        if (uiActive_ && document) document->SetActiveObject(this, kActiveObjectName);
+        // No tools: the frame and the document keep their own.
+        if (uiActive_ && frame) frame->SetBorderSpace(nullptr);
+        if (uiActive_ && document) document->SetBorderSpace(nullptr);
+        if (!uiActive_) return E_UNEXPECTED;
     }
     return S_OK;
 }
 
-HRESULT ControlObject::EnumVerbs(IEnumOLEVERB** out) noexcept {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    return OLE_S_USEREG;
-}
+HRESULT ControlObject::EnumVerbs(IEnumOLEVERB** out) noexcept { return NewVerbEnumerator(out); }
 
 HRESULT ControlObject::GetUserClassID(CLSID* clsid) noexcept { return GetClassID(clsid); }
 
@@ -278,13 +321,19 @@ HRESULT ControlObject::InPlaceDeactivate() noexcept {
     const Held held(this);
     if (!inPlaceActive_) return S_OK;
     UIDeactivate();
+    if (!inPlaceActive_) return S_OK;  // the container deactivated from inside it
     inPlaceActive_ = false;
+    hidden_ = false;
     host_->Show(false);
     host_->SetParentWindow(nullptr);
     ComPtr<IOleInPlaceSite> site = std::move(inPlaceSite_);
+    ComPtr<IOleInPlaceSiteEx> siteEx = std::move(inPlaceSiteEx_);
     frame_.Reset();
     uiWindow_.Reset();
-    if (site) site->OnInPlaceDeactivate();
+    if (siteEx)
+        siteEx->OnInPlaceDeactivateEx(FALSE);  // the container redraws the area
+    else if (site)
+        site->OnInPlaceDeactivate();
     return S_OK;
 }
 
@@ -292,9 +341,12 @@ HRESULT ControlObject::UIDeactivate() noexcept {
     const Held held(this);
     if (!uiActive_) return S_OK;
     uiActive_ = false;
-    if (uiWindow_) uiWindow_->SetActiveObject(nullptr, nullptr);
-    if (frame_) frame_->SetActiveObject(nullptr, nullptr);
-    if (inPlaceSite_) inPlaceSite_->OnUIDeactivate(FALSE);
+    ComPtr<IOleInPlaceSite> site = inPlaceSite_;
+    ComPtr<IOleInPlaceFrame> frame = frame_;
+    ComPtr<IOleInPlaceUIWindow> document = uiWindow_;
+    if (document) document->SetActiveObject(nullptr, nullptr);
+    if (frame) frame->SetActiveObject(nullptr, nullptr);
+    if (site) site->OnUIDeactivate(FALSE);
     return S_OK;
 }
 
@@ -319,6 +371,7 @@ HRESULT ControlObject::GetControlInfo(CONTROLINFO* info) noexcept {
 
 HRESULT ControlObject::OnAmbientPropertyChange(DISPID id) noexcept {
     const Held held(this);
+    if (id == DISPID_AMBIENT_USERMODE || id == DISPID_UNKNOWN) quickUserMode_.reset();
     // UserMode decides the designer's sample line, which the resize puts back.
     if ((id == DISPID_AMBIENT_USERMODE || id == DISPID_UNKNOWN) && inPlaceActive_)
         host_->SetBounds(bounds_);
@@ -402,6 +455,29 @@ HRESULT ControlObject::InterfaceSupportsErrorInfo(REFIID iid) noexcept {
     return iid == kIidAmbrelBox || iid == IID_IDispatch ? S_OK : S_FALSE;
 }
 
+// ---- IQuickActivate -------------------------------------------------------------------
+
+HRESULT ControlObject::QuickActivate(QACONTAINER* container, QACONTROL* control) noexcept {
+    const Held held(this);
+    if (!container || !control) return E_POINTER;
+    // Older containers hand shorter structures: what this needs of them, and no more.
+    if (container->cbSize < offsetof(QACONTAINER, dwAmbientFlags) + sizeof(DWORD) ||
+        control->cbSize < offsetof(QACONTROL, dwPropNotifyCookie) + sizeof(DWORD))
+        return E_INVALIDARG;
+    SetClientSite(container->pClientSite);
+    quickUserMode_ = (container->dwAmbientFlags & QACONTAINER_USERMODE) ? int16_t{-1} : int16_t{0};
+    if (container->pAdviseSink) SetAdvise(DVASPECT_CONTENT, 0, container->pAdviseSink);
+    control->dwMiscStatus = kMiscStatus;
+    control->dwViewStatus = VIEWSTATUS_OPAQUE;  // every pixel of its rectangle is drawn
+    control->dwEventCookie = 0;
+    control->dwPropNotifyCookie = 0;
+    if (container->pUnkEventSink) events_.Advise(container->pUnkEventSink, &control->dwEventCookie);
+    if (container->pPropertyNotifySink)
+        propertyNotify_.Advise(container->pPropertyNotifySink, &control->dwPropNotifyCookie);
+    if (control->cbSize >= sizeof(QACONTROL)) control->dwPointerActivationPolicy = 0;
+    return S_OK;
+}
+
 // ---- the run time's callbacks ----------------------------------------------------------
 
 void ControlObject::PropertyChanged(const std::u16string& name) {
@@ -409,7 +485,8 @@ void ControlObject::PropertyChanged(const std::u16string& name) {
     const DISPID id = NotifyingDispId(name);
     for (const ComPtr<IUnknown>& sink : propertyNotify_.Sinks())
         static_cast<IPropertyNotifySink*>(sink.Get())->OnChanged(id);
-    if (viewSink_) viewSink_->OnViewChange(DVASPECT_CONTENT, -1);
+    // A copy: the container may take its sink back from inside the notification.
+    if (ComPtr<IAdviseSink> view = viewSink_) view->OnViewChange(DVASPECT_CONTENT, -1);
 }
 
 void ControlObject::StringSelected(std::u16string& text) {
@@ -433,6 +510,7 @@ void ControlObject::StringSelected(std::u16string& text) {
 }
 
 int16_t ControlObject::AmbientUserMode() {
+    if (quickUserMode_) return *quickUserMode_;
     ComPtr<IDispatch> ambient = site_.As<IDispatch>(IID_IDispatch);
     if (!ambient) return -1;  // no site, or no ambient properties: run mode
     DISPPARAMS none{};
@@ -442,6 +520,24 @@ int16_t ControlObject::AmbientUserMode() {
         return -1;
     if (FAILED(VariantChangeType(value.Get(), value.Get(), 0, VT_BOOL))) return -1;
     return V_BOOL(value.Get());
+}
+
+void ControlObject::FocusChanged(bool focused) {
+    ComPtr<IOleControlSite> site = site_.As<IOleControlSite>(IID_IOleControlSite);
+    if (site) site->OnFocus(focused ? TRUE : FALSE);
+}
+
+void ControlObject::ModalShowing(bool showing) {
+    // The frame told before the form is the one told after it, also when the container
+    // deactivated the control meanwhile.
+    if (showing) {
+        if (inPlaceActive_ && frame_) {
+            modalFrame_ = frame_;
+            modalFrame_->EnableModeless(FALSE);
+        }
+    } else if (ComPtr<IOleInPlaceFrame> frame = std::move(modalFrame_)) {
+        frame->EnableModeless(TRUE);
+    }
 }
 
 void ControlObject::ReportError(const host::RuntimeError& e) {

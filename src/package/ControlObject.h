@@ -8,6 +8,7 @@
 #include <olectl.h>
 
 #include <memory>
+#include <optional>
 
 #include "control/AmbrelBox.h"
 #include "host/win32/ComPtr.h"
@@ -31,6 +32,7 @@ class ControlObject final : public IAmbrelBox,
                             public IConnectionPointContainer,
                             public IProvideClassInfo2,
                             public ISupportErrorInfo,
+                            public IQuickActivate,
                             public win32::HostCallbacks {
 public:
     // The class factory's CreateInstance.
@@ -156,6 +158,15 @@ public:
     // ISupportErrorInfo
     HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) noexcept override;
 
+    // IQuickActivate: the long path's site, sinks and ambient UserMode in one call.
+    HRESULT STDMETHODCALLTYPE QuickActivate(QACONTAINER* container, QACONTROL* control) noexcept override;
+    HRESULT STDMETHODCALLTYPE SetContentExtent(LPSIZEL size) noexcept override {
+        return SetExtent(DVASPECT_CONTENT, size);
+    }
+    HRESULT STDMETHODCALLTYPE GetContentExtent(LPSIZEL size) noexcept override {
+        return GetExtent(DVASPECT_CONTENT, size);
+    }
+
     // win32::HostCallbacks: what the run time asks of the container side. The run time
     // holds this object (a reference) while it handles a message of the control's windows.
     void Hold() noexcept override { AddRef(); }
@@ -164,6 +175,8 @@ public:
     void StringSelected(std::u16string& text) override;
     int16_t AmbientUserMode() override;
     void ReportError(const host::RuntimeError& e) override;
+    void FocusChanged(bool focused) override;
+    void ModalShowing(bool showing) override;
 
 private:
     ControlObject();
@@ -196,8 +209,10 @@ private:
 
     win32::ComPtr<IOleClientSite> site_;
     win32::ComPtr<IOleInPlaceSite> inPlaceSite_;
+    win32::ComPtr<IOleInPlaceSiteEx> inPlaceSiteEx_;  // the same site, when it has the extension
     win32::ComPtr<IOleInPlaceFrame> frame_;
     win32::ComPtr<IOleInPlaceUIWindow> uiWindow_;
+    win32::ComPtr<IOleInPlaceFrame> modalFrame_;  // told EnableModeless(FALSE) for a modal form
     win32::ComPtr<IOleAdviseHolder> oleAdvise_;
     win32::ComPtr<IAdviseSink> viewSink_;
     DWORD viewAdviseFlags_ = 0;
@@ -208,8 +223,12 @@ private:
     RECT bounds_{};  // pixels in the parent, as last placed
     bool inPlaceActive_ = false;
     bool uiActive_ = false;
+    bool hidden_ = false;  // in place active with its window hidden (OLEIVERB_HIDE)
     bool dirty_ = false;
     LONG frozen_ = 0;  // FreezeEvents nesting
+    // The ambient UserMode as QuickActivate gave it, until the container reports a change
+    // of it or sites the control anew; otherwise it is read from the site each time.
+    std::optional<int16_t> quickUserMode_;
 };
 
 }  // namespace ambrel::package

@@ -30,6 +30,8 @@ enum class Callout {
     OnUIActivate,
     OnUIDeactivate,
     OnInPlaceDeactivate,
+    OnFocus,
+    EnableModeless,  // the frame told of the About dialog
     AboutLoop,  // a message the About dialog's modal loop dispatches to the host
 };
 
@@ -37,6 +39,7 @@ enum class Callout {
 // holds the control; LetGo is what its "close the form" does.
 class ClosingSite final : public IOleClientSite,
                           public IOleInPlaceSite,
+                          public IOleControlSite,
                           public IDispatch,
                           public IPropertyNotifySink {
 public:
@@ -98,6 +101,8 @@ public:
             *out = static_cast<IDispatch*>(this);
         else if (riid == IID_IPropertyNotifySink)
             *out = static_cast<IPropertyNotifySink*>(this);
+        else if (riid == IID_IOleControlSite)
+            *out = static_cast<IOleControlSite*>(this);
         if (!*out) return E_NOINTERFACE;
         AddRef();
         return S_OK;
@@ -135,7 +140,8 @@ public:
     HRESULT STDMETHODCALLTYPE GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** doc,
                                                LPRECT pos, LPRECT clip,
                                                LPOLEINPLACEFRAMEINFO) override {
-        *frame = nullptr;
+        *frame = &frame_;
+        AddRef();
         *doc = nullptr;
         *pos = position;
         *clip = position;
@@ -174,6 +180,18 @@ public:
         return DISP_E_MEMBERNOTFOUND;
     }
 
+    // IOleControlSite
+    HRESULT STDMETHODCALLTYPE OnControlInfoChanged() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE LockInPlaceActive(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetExtendedControl(IDispatch** out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE TransformCoords(POINTL*, POINTF*, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG*, DWORD) override { return S_FALSE; }
+    HRESULT STDMETHODCALLTYPE OnFocus(BOOL) override { return At(Callout::OnFocus); }
+    HRESULT STDMETHODCALLTYPE ShowPropertyFrame() override { return E_NOTIMPL; }
+
     // IPropertyNotifySink
     HRESULT STDMETHODCALLTYPE OnChanged(DISPID) override { return At(Callout::OnChanged); }
     HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
@@ -187,6 +205,40 @@ public:
     ULONG refs = 1;
 
 private:
+    // The frame; its references are the site's.
+    struct Frame final : IOleInPlaceFrame {
+        ClosingSite& site;
+        explicit Frame(ClosingSite& s) : site(s) {}
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+            *out = nullptr;
+            if (riid == IID_IUnknown || riid == IID_IOleWindow || riid == IID_IOleInPlaceUIWindow ||
+                riid == IID_IOleInPlaceFrame)
+                *out = static_cast<IOleInPlaceFrame*>(this);
+            if (!*out) return E_NOINTERFACE;
+            AddRef();
+            return S_OK;
+        }
+        ULONG STDMETHODCALLTYPE AddRef() override { return site.AddRef(); }
+        ULONG STDMETHODCALLTYPE Release() override { return site.Release(); }
+        HRESULT STDMETHODCALLTYPE GetWindow(HWND* w) override { return site.GetWindow(w); }
+        HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+        HRESULT STDMETHODCALLTYPE GetBorder(LPRECT) override { return E_NOTIMPL; }
+        HRESULT STDMETHODCALLTYPE RequestBorderSpace(LPCBORDERWIDTHS) override { return E_NOTIMPL; }
+        HRESULT STDMETHODCALLTYPE SetBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
+        HRESULT STDMETHODCALLTYPE SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) override {
+            return S_OK;
+        }
+        HRESULT STDMETHODCALLTYPE InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return E_NOTIMPL; }
+        HRESULT STDMETHODCALLTYPE SetMenu(HMENU, HOLEMENU, HWND) override { return E_NOTIMPL; }
+        HRESULT STDMETHODCALLTYPE RemoveMenus(HMENU) override { return E_NOTIMPL; }
+        HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR) override { return S_OK; }
+        HRESULT STDMETHODCALLTYPE EnableModeless(BOOL enable) override {
+            return enable ? S_OK : site.At(Callout::EnableModeless);
+        }
+        HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
+    };
+    Frame frame_{*this};
+
     HRESULT At(Callout c) {
         if (c == letGoIn) LetGo();
         return S_OK;
@@ -313,6 +365,21 @@ const Case kCases[] = {
      [](ClosingSite& s) { s.Raw<IOleInPlaceObject>(IID_IOleInPlaceObject)->UIDeactivate(); }},
     {"OnInPlaceDeactivate", Callout::OnInPlaceDeactivate, nullptr,
      [](ClosingSite& s) { s.Raw<IOleObject>(IID_IOleObject)->Close(OLECLOSE_NOSAVE); }},
+    {"OnFocus", Callout::OnFocus, nullptr,
+     [](ClosingSite& s) {
+         HWND control = nullptr;
+         s.Raw<IOleWindow>(IID_IOleWindow)->GetWindow(&control);
+         SetFocus(control);
+     }},
+    {"the frame told of the About dialog", Callout::EnableModeless, nullptr,
+     [](ClosingSite& s) {
+         HWND control = nullptr;
+         s.Raw<IOleWindow>(IID_IOleWindow)->GetWindow(&control);
+         const HWND display = DisplayWindowOf(control);
+         const UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseFormFromTheLoop);
+         SendMessageW(display, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+         KillTimer(nullptr, timer);
+     }},
     {"the About dialog's modal loop", Callout::AboutLoop, nullptr,
      [](ClosingSite& s) {
          HWND control = nullptr;

@@ -108,6 +108,11 @@ public:
             --detail::liveWindows;
         }
     }
+    // The window was destroyed by someone else (with its parent): forgotten, so that a
+    // later window given the same handle is never destroyed in its place.
+    void Forget() {
+        if (std::exchange(h_, nullptr)) --detail::liveWindows;
+    }
     HWND Get() const { return h_; }
 
 private:

@@ -176,6 +176,17 @@ void Win32Host::ShowModal(host::Form& form) {
     options.shell = shellOverride_ ? shellOverride_ : systemShell_.get();
     options.reportError = [this](const host::RuntimeError& e) { callbacks_.ReportError(e); };
     options.onShown = modalObserver_;
+    // Told again when the form has gone, also when the show fails.
+    struct Telling {
+        HostCallbacks& callbacks;
+        explicit Telling(HostCallbacks& c) : callbacks(c) { callbacks.ModalShowing(true); }
+        ~Telling() {
+            try {
+                callbacks.ModalShowing(false);
+            } catch (...) {  // nothing may unwind from here
+            }
+        }
+    } telling(callbacks_);
     ShowModalForm(form, options);
 }
 
@@ -221,9 +232,37 @@ LRESULT CALLBACK Win32Host::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
             }
             break;
         case WM_ERASEBKGND: return 1;  // the children cover the whole client area
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: host->OnFocusMessage(msg, reinterpret_cast<HWND>(wp)); break;
+        case WM_NCDESTROY:
+            // Destroyed from outside (the container's window went first), its children
+            // before it: the run time keeps no handle of the three any more.
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            if (host->display_.Get()) SetWindowLongPtrW(host->display_.Get(), GWLP_USERDATA, 0);
+            host->scrollBar_.Forget();
+            host->display_.Forget();
+            host->control_.Forget();
+            host->focused_ = false;
+            break;
         default: break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+bool Win32Host::OwnsWindow(HWND w) const {
+    return w && (w == control_.Get() || IsChild(control_.Get(), w));
+}
+
+void Win32Host::OnFocusMessage(UINT msg, HWND other) {
+    // `other` is the window that lost the focus (WM_SETFOCUS) or gets it (WM_KILLFOCUS).
+    const bool now = msg == WM_SETFOCUS || OwnsWindow(other);
+    if (now == focused_) return;
+    focused_ = now;
+    try {
+        callbacks_.FocusChanged(now);
+    } catch (...) {
+        ReportCaught();
+    }
 }
 
 LRESULT CALLBACK Win32Host::DisplayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -260,6 +299,10 @@ LRESULT Win32Host::OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         case WM_ERASEBKGND: return 1;  // Paint draws every pixel
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            OnFocusMessage(msg, reinterpret_cast<HWND>(wp));
+            return DefWindowProcW(hwnd, msg, wp, lp);
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN: {

@@ -43,6 +43,12 @@ public:
     virtual void StringSelected(std::u16string& text) = 0;  // raise the event
     virtual int16_t AmbientUserMode() = 0;                   // -1 run mode
     virtual void ReportError(const host::RuntimeError& e) = 0;  // an event handler failed
+    // The keyboard focus came into the control's windows (true) or left them (false);
+    // moves between the control's own windows are not reported.
+    virtual void FocusChanged(bool) {}
+    // A modal form of the control (the About dialog) is about to show (true) or has gone
+    // (false): the container disables its own modeless windows meanwhile.
+    virtual void ModalShowing(bool) {}
 };
 
 class Win32Host final : public host::Host {
@@ -106,6 +112,9 @@ private:
     template <typename F>
     void Raise(F&& handler) noexcept;
     void ReportCaught() noexcept;  // inside a catch: reports the exception being handled
+    // WM_SETFOCUS / WM_KILLFOCUS of the control window or pctDisplay.
+    void OnFocusMessage(UINT msg, HWND other);
+    bool OwnsWindow(HWND w) const;
 
     HINSTANCE module_;
     HostCallbacks& callbacks_;
@@ -123,6 +132,7 @@ private:
     host::Shell* shellOverride_ = nullptr;
     std::unique_ptr<SystemShell> systemShell_;
     std::function<void(HWND)> modalObserver_;
+    bool focused_ = false;  // the focus is in one of the control's windows
 };
 
 // For a module that unloads (the component's DllMain): drops the window classes the
