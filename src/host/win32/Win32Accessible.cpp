@@ -7,6 +7,9 @@ namespace ambrel::win32 {
 
 namespace {
 
+ObjectCounter gCreated = nullptr;
+ObjectCounter gDestroyed = nullptr;
+
 // What a failure inside the control's list answers: nothing of it crosses a COM call.
 HRESULT Caught() noexcept {
     try {
@@ -30,8 +33,19 @@ void SetLong(VARIANT* v, LONG value) {
 
 }  // namespace
 
+void SetAccessibleObjectCounter(ObjectCounter created, ObjectCounter destroyed) noexcept {
+    gCreated = created;
+    gDestroyed = destroyed;
+}
+
 AccessibleDisplay::AccessibleDisplay(host::AccessibleList& list, const TwipScale& scale, HWND window)
-    : list_(&list), scale_(&scale), window_(window) {}
+    : list_(&list), scale_(&scale), window_(window) {
+    if (gCreated) gCreated();
+}
+
+AccessibleDisplay::~AccessibleDisplay() {
+    if (gDestroyed) gDestroyed();
+}
 
 void AccessibleDisplay::Disconnect() noexcept {
     if (!list_) return;
