@@ -21,7 +21,7 @@ struct ListRig {
         int32_t fifty = 50;
         rig.box->SetNumLines(fifty);
         for (int i = 1; i <= 30; ++i) rig.box->AddLine(LineNo(i));
-        rig.host.ListChanges().clear();
+        rig.host.RecordListChanges(true);
     }
     host::AccessibleList& List() { return *rig.host.List(); }
     std::optional<host::ScaleRect> InView(int32_t child) {
@@ -117,7 +117,7 @@ TEST(AccessibleLines, APushThatFailsHalfWayStillReportsTheLineItKept) {
     int32_t many = 40000;
     rig.box->SetNumLines(many);
     for (int i = 0; i < 32767; ++i) rig.box->AddLine(u"x");
-    rig.host.ListChanges().clear();
+    rig.host.RecordListChanges(true);
     EXPECT_EQ(ErrorOf([&] { rig.box->AddLine(u"over"); }), 6);  // the scroll bar's overflow
     EXPECT_EQ(rig.host.ListChanges(), std::vector<host::ListChange>({{0, true, false}}));
     EXPECT_EQ(rig.host.List()->ChildName(32768), u"over");

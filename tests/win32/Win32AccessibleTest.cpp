@@ -113,7 +113,10 @@ TEST(Win32Accessible, TheDisplayIsAReadOnlyListOfTheHistoryOldestFirst) {
     EXPECT_EQ(acc->accLocation(&x, &y, &w, &h, Child(1)), S_FALSE);
     LONG sx = 0, sy = 0, sw = 0, sh = 0;
     ASSERT_EQ(acc->accLocation(&sx, &sy, &sw, &sh, Child(CHILDID_SELF)), S_OK);
-    EXPECT_EQ(RECT({sx, sy, sx + sw, sy + sh}).bottom, display.bottom);
+    EXPECT_EQ(sx, display.left);
+    EXPECT_EQ(sy, display.top);
+    EXPECT_EQ(sx + sw, display.right);
+    EXPECT_EQ(sy + sh, display.bottom);
 
     VARIANT hit;
     VariantInit(&hit);

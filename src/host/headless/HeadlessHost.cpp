@@ -91,6 +91,7 @@ void HeadlessHost::DeliverMouseWheel(int32_t delta, int32_t linesPerNotch) {
 }
 
 void HeadlessHost::ListChanged(const host::ListChange& change) noexcept {
+    if (!recordListChanges_) return;
     try {
         listChanges_.push_back(change);
     } catch (...) {  // a record lost to a full heap: the contract promises not to throw

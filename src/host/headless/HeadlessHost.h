@@ -90,8 +90,10 @@ public:
     std::vector<std::u16string>& PropertyChanges() { return propertyChanges_; }
     std::vector<std::u16string>& SelectedTexts() { return selectedTexts_; }
     // The control's list as an accessibility client reaches it (nullptr when none is
-    // registered), and the changes it reported, in order.
+    // registered), and the changes it reported, in order, once recording is on (off by
+    // default: a benchmark's or a soak's millions of pushes are not kept).
     host::AccessibleList* List() { return list_; }
+    void RecordListChanges(bool on) { recordListChanges_ = on; }
     std::vector<host::ListChange>& ListChanges() { return listChanges_; }
     // Captions of the forms shown modally, in order.
     std::vector<std::u16string>& ShownForms() { return shownForms_; }
@@ -117,6 +119,7 @@ private:
     host::ControlEvents* events_ = nullptr;
     host::AccessibleList* list_ = nullptr;
     std::vector<host::ListChange> listChanges_;
+    bool recordListChanges_ = false;
     std::vector<host::RuntimeError> errors_;
     std::vector<std::u16string> propertyChanges_;
     std::vector<std::u16string> selectedTexts_;
