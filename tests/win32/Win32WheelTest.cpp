@@ -114,8 +114,9 @@ TEST(Win32Wheel, RealWheelMessagesMoveTheViewOnceAndCtrlOrTheHorizontalWheelReac
         EXPECT_EQ(rig.Value(), c.value);
         EXPECT_EQ(rig.events.changes, c.changes);
         EXPECT_EQ(rig.events.wheels, static_cast<int>(c.deltas.size()) * c.wheels);
-        if (c.formWheels >= 0)
+        if (c.formWheels >= 0) {
             EXPECT_EQ(g_formWheels, static_cast<int>(c.deltas.size()) * c.formWheels);
+        }
         EXPECT_TRUE(rig.callbacks.errors.empty());
     }
 }

@@ -208,8 +208,8 @@ void Win32Host::DisconnectAccessible() noexcept {
 }
 
 void Win32Host::ListChanged(const host::ListChange& change) noexcept {
-    // With nobody listening each call returns at once: the system keeps a flag per
-    // thread of whether any hook for these events is set.
+    // With no WinEvent hook set each call returns at once (about 100 ns under Wine; the
+    // bench times the three of a full push).
     const HWND hwnd = display_.Get();
     if (!hwnd || !list_) return;
     if (change.cleared) {
