@@ -22,7 +22,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 # The Windows run time.
 file(GLOB_RECURSE AMBREL_WIN32_SOURCES CONFIGURE_DEPENDS src/host/win32/*.cpp)
-set(AMBREL_WIN32_LIBS user32 gdi32 ole32 oleaut32 uuid shell32 comctl32)
+set(AMBREL_WIN32_LIBS oleacc user32 gdi32 ole32 oleaut32 uuid shell32 comctl32)
 if(AMBREL_WIN32_SOURCES)
   add_library(ambrel_win32 STATIC ${AMBREL_WIN32_SOURCES})
   target_link_libraries(ambrel_win32 PUBLIC ambrel_core ${AMBREL_WIN32_LIBS})

@@ -233,6 +233,27 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
     }
 }
 
+// What the accessibility events of one push into a full history cost with nobody
+// listening: the three NotifyWinEvent calls the run time makes for it (the oldest line's
+// DESTROY, the new line's CREATE, the list's REORDER), in ns, median of 5 runs.
+double WinEventsPerPushNs() {
+    const HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr);
+    constexpr int kPushes = 200000;
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        const double start = Now();
+        for (int i = 0; i < kPushes; ++i) {
+            NotifyWinEvent(EVENT_OBJECT_DESTROY, window, OBJID_CLIENT, 1);
+            NotifyWinEvent(EVENT_OBJECT_CREATE, window, OBJID_CLIENT, 1000);
+            NotifyWinEvent(EVENT_OBJECT_REORDER, window, OBJID_CLIENT, CHILDID_SELF);
+        }
+        runs.push_back((Now() - start) / kPushes * 1e9);
+    }
+    DestroyWindow(window);
+    return Median(runs);
+}
+
 double Find(const std::vector<Result>& results, const Result& like, const std::wstring& log) {
     for (const Result& r : results)
         if (r.view == like.view && r.limit == like.limit && r.log == log && r.back == 0) return r.linesPerSecond;
@@ -351,6 +372,14 @@ int Main(int argc, char** argv) {
                          Narrow(r.log).c_str(), r.resizeMs, vsAmbrel);
     }
     if (resize) std::fclose(resize);
+    // Nobody listens in this process: the events' share of the control's time per line.
+    const double eventsNs = WinEventsPerPushNs();
+    std::printf("\n%-12s %6s  %-22s %12s %10s\n", "view", "limit", "WinEvents of a push", "ns", "x line");
+    for (const Result& r : results) {
+        if (r.log != L"AmbrelBox" || r.back != 0 || r.linesPerSecond <= 0) continue;
+        std::printf("%-12s %6d  %-22s %12.0f %10.4f\n", Narrow(r.view).c_str(), r.limit, "nobody listening",
+                    eventsNs, eventsNs * r.linesPerSecond / 1e9);
+    }
     if (!o.memory.empty()) {
         if (FILE* m = std::fopen(o.memory.c_str(), "wb")) {
             std::fprintf(m, "log,lines,working_set_before,working_set_after,working_set_per_line\n");

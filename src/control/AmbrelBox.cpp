@@ -1,6 +1,7 @@
 // Initialize, Terminate and the public members of the control.
 #include "control/AmbrelBox.h"
 
+#include "control/AccessibleLines.h"
 #include "host/Arith.h"
 #include "layout/CharWidths.h"
 #include "store/clsLines.h"
@@ -22,9 +23,11 @@ AmbrelBox::AmbrelBox(host::Host& host)
     objLines = std::make_unique<clsLines>();
     MeasureChars();
     host_.SetEvents(this);
+    host_.SetAccessibleList(this);
 }
 
 AmbrelBox::~AmbrelBox() {
+    host_.SetAccessibleList(nullptr);  // cuts off what accessibility clients still hold
     host_.SetEvents(nullptr);
     // A drag in progress is not finished, but its region is not left behind either.
     if (hSelRgn) host_.GetGdi().DeleteObject(hSelRgn);
@@ -70,6 +73,8 @@ void AmbrelBox::SetMaxMargin(int32_t& nNew) {
 
 void AmbrelBox::Clear() {
     objLines->Clear();
+    // Reported also when the pass fails: the list has changed by then.
+    const ListChangeReport report(host_, host::ListChange{0, false, true});
     DrawLines();
 }
 

@@ -29,7 +29,7 @@ namespace layout {
 class CharWidths;
 }
 
-class AmbrelBox final : public host::ControlEvents {
+class AmbrelBox final : public host::ControlEvents, public host::AccessibleList {
 public:
     // Initialize: defaults, colours on both surfaces, a new line list and queue, and the
     // character measurement. Nothing is drawn and vPos is not touched.
@@ -68,6 +68,13 @@ public:
     void DisplayMouseMove(int16_t button, int16_t shift, float& x, float& y) override;
     void DisplayMouseUp(int16_t button, int16_t shift, float& x, float& y) override;
     void VPosChange() override;
+    void MouseWheel(int32_t delta, int32_t linesPerNotch) override;
+
+    // The lines as accessibility clients see them (host::AccessibleList).
+    int32_t ChildCount() const override;
+    std::u16string ChildName(int32_t child) const override;
+    bool ChildInView(int32_t child, host::ScaleRect& rows) override;
+    int32_t ChildAt(float x, float y) override;
 
 private:
     friend struct AmbrelBoxProbe;  // tests read the state through it
@@ -79,7 +86,9 @@ private:
     void PushLine(const std::u16string& sLine, bool bAdd);
     void MeasureChars();
     void WrapLine(clsLine& line);
-    void Walk(const LineVisitor& take);  // the newest-first walk shared by two uses
+    void Walk(const LineVisitor& take);  // the newest-first walk shared by three uses
+    // The walk with each line's history index, until take returns true.
+    void WalkInView(const std::function<bool(int32_t record, clsLine& line, double y)>& take);
     void DrawLines();
     void SnapshotRows();
     void HitTest(float& x, float& y);
@@ -118,6 +127,8 @@ private:
                                                   // pushing the queue: moves and releases wait
     bool bPushing = false;                        // PushLine is bringing vPos in step: its
                                                   // own last pass draws, Change need not
+    int32_t nWheelCarry = 0;                      // wheel delta short of a notch, carried to
+                                                  // the next turn; |value| < kWheelDelta
 
     // Not part of the control's state: caches of the layout code.
     // The width of every character: aWidths for those with an ANSI code, measured on

@@ -2,6 +2,7 @@
 // through here. vPos is the history window: Value is the position, counted from the
 // oldest line as 1, of the line shown at the bottom edge.
 #include "control/AmbrelBox.h"
+#include "control/AccessibleLines.h"
 #include "host/Arith.h"
 #include "store/clsLines.h"
 
@@ -16,15 +17,21 @@ void AmbrelBox::PushLine(const std::u16string& sLine, bool bAdd) {
     host::ScrollBar& vPos = host_.VPos();
     // Decided before anything changes: was the newest line at the bottom?
     const bool showedNewest = objLines->Count() == 0 || vPos.Value() == objLines->Count();
-    bool trimmed = false;
+    // What the push did to the list, told to the run time when it ends, also when a
+    // step below fails: the history has changed by then.
+    ListChangeReport report(host_);
 
-    if (bAdd) objLines->Add(sLine);
+    if (bAdd) {
+        objLines->Add(sLine);
+        report.change.added = true;
+    }
     // With a limit below 1 the history empties and, for a negative one, the next
     // Remove asks for item 0 and raises the collection's index error.
     while (objLines->Count() > nNumLines) {
         objLines->Remove(objLines->Count());
-        trimmed = true;
+        ++report.change.removedOldest;
     }
+    const bool trimmed = report.change.removedOldest > 0;
 
     // Each of these writes may move Value and raise Change. The pass such a Change would
     // run draws the same lines as the pass that ends the push, so it is left out: a push

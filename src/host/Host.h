@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/AccessibleList.h"
 #include "host/CodePage.h"
 #include "host/Forms.h"
 #include "host/Gdi.h"
@@ -17,6 +18,11 @@ namespace ambrel::host {
 // Scale modes.
 constexpr int16_t kScaleTwips = 1;
 constexpr int16_t kScalePixels = 3;
+
+// The wheel: one notch is this much delta; a lines-per-notch setting of kWheelPageScroll
+// moves a page (vPos's LargeChange) a notch.
+constexpr int32_t kWheelDelta = 120;
+constexpr int32_t kWheelPageScroll = -1;
 
 // Events the run time delivers to the control. Handlers may throw RuntimeError; the run
 // time that raised the event catches it and reports it through its one error sink (it
@@ -32,6 +38,12 @@ public:
     virtual void DisplayMouseMove(int16_t button, int16_t shift, float& x, float& y) = 0;
     virtual void DisplayMouseUp(int16_t button, int16_t shift, float& x, float& y) = 0;
     virtual void VPosChange() = 0;
+    // The wheel turned over the control or one of its children: delta in the system's
+    // units (kWheelDelta a notch, positive away from the user; less from high-resolution
+    // wheels), linesPerNotch the system's setting read at this turn (0 scrolls nothing,
+    // kWheelPageScroll a page). The run time passes on the turns it keeps for the
+    // container (with Ctrl held, the horizontal wheel) and delivers each turn once.
+    virtual void MouseWheel(int32_t delta, int32_t linesPerNotch) = 0;
 };
 
 class Host {
@@ -65,6 +77,13 @@ public:
     // The control registers itself once, at construction, and clears it (nullptr) in
     // its destructor.
     virtual void SetEvents(ControlEvents* events) = 0;
+
+    // Accessibility: the control registers its list once, at construction, and clears it
+    // (nullptr) in its destructor; objects the run time handed out for it are cut off
+    // then. ListChanged tells the run time what a push or Clear did to the list; it
+    // never throws and costs next to nothing when nobody listens.
+    virtual void SetAccessibleList(AccessibleList* list) = 0;
+    virtual void ListChanged(const ListChange& change) noexcept = 0;
 };
 
 }  // namespace ambrel::host

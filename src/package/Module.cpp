@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "host/win32/Win32Accessible.h"
 #include "host/win32/Win32Host.h"
 #include "package/ControlObject.h"
 #include "package/Identities.h"
@@ -78,6 +79,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
     if (reason == DLL_PROCESS_ATTACH) {
         gModule = instance;
         DisableThreadLibraryCalls(instance);
+        // What accessibility clients hold of a display keeps the module loaded.
+        ambrel::win32::SetAccessibleObjectCounter(&ObjectCreated, &ObjectDestroyed);
     } else if (reason == DLL_PROCESS_DETACH && !reserved) {
         // Unloaded by FreeLibrary (DllCanUnloadNow said no control is left): the window
         // classes must not outlive the window procedures they point into. At process

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <ole2.h>
 #include <olectl.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -457,6 +458,43 @@ TEST_F(ContainerTest, TheModuleCanUnloadOnceTheContainerHasLetGo) {
         EXPECT_EQ(CallExport("DllCanUnloadNow"), S_FALSE);
     }
     EXPECT_EQ(CallExport("DllCanUnloadNow"), S_OK) << "every object and reference is gone";
+}
+
+TEST_F(ContainerTest, AScreenReadersReferenceOutlivesTheControlAndAnswersDisconnected) {
+    ComPtr<IAccessible> kept;
+    {
+        Sited box(site);
+        ASSERT_TRUE(box.box);
+        AddLine(box.box.Get(), L"first");
+        AddLine(box.box.Get(), L"second");
+        const HWND display = DisplayWindowOf(box.Window());
+        ASSERT_EQ(AccessibleObjectFromWindow(display, static_cast<DWORD>(OBJID_CLIENT),
+                                             __uuidof(IAccessible), reinterpret_cast<void**>(kept.Out())),
+                  S_OK);
+        LONG count = 0;
+        ASSERT_EQ(kept->get_accChildCount(&count), S_OK);
+        EXPECT_EQ(count, 2);
+        VARIANT child;
+        VariantInit(&child);
+        child.vt = VT_I4;
+        child.lVal = 2;
+        Bstr name;
+        ASSERT_EQ(kept->get_accName(child, name.Out()), S_OK);
+        EXPECT_EQ(name.Str(), L"second");
+        DestroyWindow(window.Get());  // the container's window goes first, then the control
+    }
+    LONG count = 5;
+    EXPECT_EQ(kept->get_accChildCount(&count), RPC_E_DISCONNECTED);
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role;
+    VariantInit(&role);
+    EXPECT_EQ(kept->get_accRole(self, &role), RPC_E_DISCONNECTED);
+    EXPECT_EQ(CallExport("DllCanUnloadNow"), S_FALSE) << "the kept object is the module's";
+    kept.Reset();
+    EXPECT_EQ(CallExport("DllCanUnloadNow"), S_OK);
 }
 
 TEST_F(ContainerTest, ViewObjectDrawsTheCurrentPictureIntoTheContainersDc) {

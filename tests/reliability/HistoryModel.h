@@ -72,6 +72,23 @@ struct HistoryModel {
         KeepInRange();
     }
 
+    // The wheel: 120 a notch, parts of a notch add up, a turn the other way starts
+    // afresh; positive goes back (Value down) by perNotch lines a notch, -1 a page (the
+    // scroll bar's LargeChange, 10). Nothing during a drag or on an empty history.
+    int32_t wheelCarry = 0;
+    void Wheel(int32_t delta, int32_t perNotch) {
+        if (selecting) return;
+        if (lines.empty()) {
+            wheelCarry = 0;
+            return;
+        }
+        if ((wheelCarry > 0 && delta < 0) || (wheelCarry < 0 && delta > 0)) wheelCarry = 0;
+        const int32_t total = wheelCarry + delta;
+        wheelCarry = total % 120;
+        value -= total / 120 * (perNotch == -1 ? 10 : std::max(perNotch, 0));
+        KeepInRange();
+    }
+
     // A left press: a drag starts only on a non-empty history.
     void Press() {
         if (selecting || lines.empty()) return;

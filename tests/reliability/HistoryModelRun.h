@@ -28,7 +28,8 @@ enum class Kind {
     ChangeFont, PutLock, Drag, Move,  // Move only inside a drag
     Flood,  // a limit above the scroll bar's range and more lines than it can count
     OtherButton,  // a right or middle press: the About dialog, nothing else
-    LeftPress     // a left press between a drag's press and release
+    LeftPress,    // a left press between a drag's press and release
+    Wheel         // a wheel turn of delta a with b lines a notch (-1 a page)
 };
 
 struct Op {
@@ -81,6 +82,7 @@ std::string Describe(const Op& op, const std::string& indent = "") {
         case Kind::Flood: o << "NumLines = " << op.a << ", then " << op.b << " lines"; break;
         case Kind::OtherButton: o << "button " << op.a << " press and release"; break;
         case Kind::LeftPress: o << "left press at (" << op.x << ", " << op.y << ")"; break;
+        case Kind::Wheel: o << "wheel " << op.a << " at " << op.b << " lines a notch"; break;
         case Kind::Drag:
             o << "press at (" << op.x << ", " << op.y << ")\n";
             for (const Op& d : op.during) o << Describe(d, indent + "    ") << "\n";
@@ -147,8 +149,18 @@ private:
                 op.a = Int(-2, 20);
                 break;
             case 8:
-                op.kind = Kind::Scroll;
-                op.a = Int(-2, 32);
+                if (Int(0, 1) == 0) {
+                    op.kind = Kind::Scroll;
+                    op.a = Int(-2, 32);
+                } else {
+                    // Parts of a notch that add up to one in twos and threes, whole notches,
+                    // and turns past either end.
+                    static constexpr int32_t kDeltas[] = {40, 80, 100, 120, 360, 1200};
+                    static constexpr int32_t kPerNotch[] = {3, 1, 0, -1};
+                    op.kind = Kind::Wheel;
+                    op.a = kDeltas[Int(0, 5)] * (Int(0, 1) ? 1 : -1);
+                    op.b = kPerNotch[Int(0, 3)];
+                }
                 break;
             case 9:
                 op.kind = Kind::Resize;
@@ -260,6 +272,7 @@ private:
 // A Driver stands for the run time; positions and sizes are its display's pixels:
 //   Driver();  AmbrelBox& Box();  host::Host& Host();
 //   void Resize(int w, int h);  void Paint();  void UserScroll(int16_t value);
+//   void Wheel(int32_t delta, int32_t linesPerNotch);  // -1: a page a notch
 //   void MouseDown(int16_t button, float x, float y);  MouseMove(...);  MouseUp(...);
 //   void SetFontMetrics(int charWidth, int rowHeight);  // for the fonts made next
 //   int TakeEventError();       // the first error the event dispatch reported, or 0
@@ -327,6 +340,11 @@ private:
             case Kind::Scroll:
                 model_.UserScroll(op.a);
                 d_.UserScroll(static_cast<int16_t>(op.a));
+                got = EventError();
+                break;
+            case Kind::Wheel:
+                model_.Wheel(op.a, op.b);
+                d_.Wheel(op.a, op.b);
                 got = EventError();
                 break;
             case Kind::Resize:

@@ -33,6 +33,7 @@ public:
     void Resize(int w, int h) { rig_.Resize(static_cast<float>(w), static_cast<float>(h)); }
     void Paint() { rig_.host.DeliverPaint(); }
     void UserScroll(int16_t v) { rig_.host.UserScrollTo(v); }
+    void Wheel(int32_t delta, int32_t perNotch) { rig_.host.DeliverMouseWheel(delta, perNotch); }
     void MouseDown(int16_t button, float x, float y) { rig_.host.DeliverMouseDown(button, 0, x, y); }
     void MouseMove(int16_t button, float x, float y) { rig_.host.DeliverMouseMove(button, 0, x, y); }
     void MouseUp(int16_t button, float x, float y) { rig_.host.DeliverMouseUp(button, 0, x, y); }

@@ -17,7 +17,10 @@ namespace {
 
 class Win32Driver {
 public:
-    Win32Driver() : rig_(217, 100) {}
+    Win32Driver() : rig_(217, 100) { SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &savedLines_, 0); }
+    ~Win32Driver() { SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, savedLines_, nullptr, 0); }
+    Win32Driver(const Win32Driver&) = delete;
+    Win32Driver& operator=(const Win32Driver&) = delete;
 
     AmbrelBox& Box() { return *rig_.box; }
     host::Host& Host() { return rig_.host; }
@@ -37,6 +40,14 @@ public:
         SendMessageW(rig_.host.Window(), WM_VSCROLL,
                      MAKEWPARAM(SB_THUMBPOSITION, std::abs(target - vPos.Min())),
                      reinterpret_cast<LPARAM>(rig_.host.ScrollBarWindow()));
+    }
+    // The system's setting, then a real wheel message, by turns at the display and at
+    // the scroll bar.
+    void Wheel(int32_t delta, int32_t perNotch) {
+        const UINT lines = perNotch < 0 ? WHEEL_PAGESCROLL : static_cast<UINT>(perNotch);
+        SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, lines, nullptr, 0);
+        const HWND to = ++turns_ % 2 ? rig_.host.ScrollBarWindow() : rig_.Display();
+        SendMessageW(to, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<int16_t>(delta))), 0);
     }
     void MouseDown(int16_t, float x, float y) { rig_.Mouse(WM_LBUTTONDOWN, Px(x), Px(y), MK_LBUTTON); }
     void MouseMove(int16_t, float x, float y) { rig_.Mouse(WM_MOUSEMOVE, Px(x), Px(y), MK_LBUTTON); }
@@ -60,6 +71,8 @@ public:
 private:
     static int Px(float v) { return static_cast<int>(v); }
     Win32Rig rig_;
+    UINT savedLines_ = 3;
+    int turns_ = 0;
 };
 
 int EnvInt(const char* name, int fallback) {

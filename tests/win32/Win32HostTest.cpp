@@ -191,6 +191,7 @@ struct MouseLog final : host::ControlEvents {
     void DisplayMouseMove(int16_t b, int16_t s, float& x, float& y) override { events.push_back({'m', b, s, x, y}); }
     void DisplayMouseUp(int16_t b, int16_t s, float& x, float& y) override { events.push_back({'u', b, s, x, y}); }
     void VPosChange() override {}
+    void MouseWheel(int32_t, int32_t) override {}
     std::vector<Event> events;
 };
 
@@ -230,6 +231,7 @@ struct FailingEvents final : host::ControlEvents {
     void DisplayMouseMove(int16_t, int16_t, float&, float&) override { Fail(); }
     void DisplayMouseUp(int16_t, int16_t, float&, float&) override { Fail(); }
     void VPosChange() override { Fail(); }
+    void MouseWheel(int32_t, int32_t) override { Fail(); }
 };
 
 TEST(Win32Host, EveryFailingHandlerIsReportedToTheErrorSinkAndGoesNoFurther) {
@@ -247,8 +249,9 @@ TEST(Win32Host, EveryFailingHandlerIsReportedToTheErrorSinkAndGoesNoFurther) {
     rig.Mouse(WM_LBUTTONUP, 6, 6, 0);
     SendMessageW(rig.host.Window(), WM_VSCROLL, SB_LINEDOWN,
                  reinterpret_cast<LPARAM>(rig.host.ScrollBarWindow()));
+    SendMessageW(rig.Display(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
     rig.host.SetEvents(rig.box.get());
-    ASSERT_EQ(rig.callbacks.errors.size(), 7u);
+    ASSERT_EQ(rig.callbacks.errors.size(), 8u);
     for (const auto& e : rig.callbacks.errors) EXPECT_EQ(e.Number(), host::ErrorNumber::Overflow);
     EXPECT_EQ(GetCapture(), nullptr);  // the release still ended the capture
 }

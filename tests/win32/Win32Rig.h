@@ -39,8 +39,9 @@ struct CountingEvents final : host::ControlEvents {
     void DisplayMouseMove(int16_t b, int16_t s, float& x, float& y) override { to.DisplayMouseMove(b, s, x, y); }
     void DisplayMouseUp(int16_t b, int16_t s, float& x, float& y) override { to.DisplayMouseUp(b, s, x, y); }
     void VPosChange() override { ++changes; to.VPosChange(); }
+    void MouseWheel(int32_t d, int32_t n) override { ++wheels; to.MouseWheel(d, n); }
     host::ControlEvents& to;
-    int resizes = 0, paints = 0, changes = 0;
+    int resizes = 0, paints = 0, changes = 0, wheels = 0;
 };
 
 // A plain top-level window to site the control on.

@@ -94,6 +94,18 @@ void HeadlessHost::UserScrollTo(int16_t value) {
     vPos_->UserMoveTo(value);
 }
 
+void HeadlessHost::DeliverMouseWheel(int32_t delta, int32_t linesPerNotch) {
+    Dispatch([&](host::ControlEvents& e) { e.MouseWheel(delta, linesPerNotch); });
+}
+
+void HeadlessHost::ListChanged(const host::ListChange& change) noexcept {
+    if (!recordListChanges_) return;
+    try {
+        listChanges_.push_back(change);
+    } catch (...) {  // a record lost to a full heap: the contract promises not to throw
+    }
+}
+
 host::FontRef HeadlessHost::NewStdFont() {
     auto font = host::MakeHeadlessFont();
     if (fixedMetrics_) font->SetMetrics(fixedMetrics_->widthsPx, fixedMetrics_->rowHeightPx);

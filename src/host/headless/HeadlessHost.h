@@ -63,6 +63,8 @@ public:
     host::FontRef NewStdFont() override;
     void ShowModal(host::Form& form) override;
     void SetEvents(host::ControlEvents* events) override { events_ = events; }
+    void SetAccessibleList(host::AccessibleList* list) override { list_ = list; }
+    void ListChanged(const host::ListChange& change) noexcept override;
 
     // Whoever owns this run time and its control (nullptr: nobody counts). Each
     // Deliver... and UserScrollTo holds it to its end, so an owner let go by a handler
@@ -76,6 +78,7 @@ public:
     void DeliverMouseMove(int16_t button, int16_t shift, float x, float y);
     void DeliverMouseUp(int16_t button, int16_t shift, float x, float y);
     void UserScrollTo(int16_t value);
+    void DeliverMouseWheel(int32_t delta, int32_t linesPerNotch);
     void SetAmbientUserMode(int16_t mode) { userMode_ = mode; }
 
     // Fixes the metrics of every font of the control (its own, both surfaces', and the
@@ -93,6 +96,12 @@ public:
     void ClearErrors() { errors_.clear(); }
     std::vector<std::u16string>& PropertyChanges() { return propertyChanges_; }
     std::vector<std::u16string>& SelectedTexts() { return selectedTexts_; }
+    // The control's list as an accessibility client reaches it (nullptr when none is
+    // registered), and the changes it reported, in order, once recording is on (off by
+    // default: a benchmark's or a soak's millions of pushes are not kept).
+    host::AccessibleList* List() { return list_; }
+    void RecordListChanges(bool on) { recordListChanges_ = on; }
+    std::vector<host::ListChange>& ListChanges() { return listChanges_; }
     // Captions of the forms shown modally, in order.
     std::vector<std::u16string>& ShownForms() { return shownForms_; }
     // Called inside RaiseStringSelected (a host's event handler); may throw.
@@ -116,6 +125,9 @@ private:
     std::unique_ptr<HeadlessScrollBar> vPos_;
     host::ControlEvents* events_ = nullptr;
     host::Owner* owner_ = nullptr;
+    host::AccessibleList* list_ = nullptr;
+    std::vector<host::ListChange> listChanges_;
+    bool recordListChanges_ = false;
     std::vector<host::RuntimeError> errors_;
     std::vector<std::u16string> propertyChanges_;
     std::vector<std::u16string> selectedTexts_;

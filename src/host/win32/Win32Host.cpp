@@ -1,10 +1,15 @@
 #include "host/win32/Win32Host.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
+#include <algorithm>
+#include <climits>
 #include <new>
+#include <utility>
 
 #include "host/win32/ModalForm.h"
+#include "host/win32/Win32Accessible.h"
 #include "host/win32/Win32CodePage.h"
 #include "host/win32/Win32ScrollBar.h"
 #include "host/win32/Win32Surface.h"
@@ -85,6 +90,11 @@ Win32Host::Win32Host(HINSTANCE module, HostCallbacks& callbacks, const TwipScale
     if (!display_.Get() || !scrollBar_.Get())
         throw host::RuntimeError(host::ErrorNumber::OutOfMemory, "Cannot create the child windows");
     SetWindowLongPtrW(display_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // The wheel over the scroll bar is the control's: the class's own procedure would
+    // scroll by its own rule, or hand the turn to the control window a second way.
+    SetWindowLongPtrW(scrollBar_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    scrollBarProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        scrollBar_.Get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Host::ScrollBarProc)));
     // vPos lies in front of pctDisplay and covers its right-hand strip.
     SetWindowPos(scrollBar_.Get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
@@ -97,8 +107,13 @@ Win32Host::Win32Host(HINSTANCE module, HostCallbacks& callbacks, const TwipScale
 }
 
 Win32Host::~Win32Host() {
+    DisconnectAccessible();
     // No message of the windows being destroyed reaches this object any more.
     if (display_.Get()) SetWindowLongPtrW(display_.Get(), GWLP_USERDATA, 0);
+    if (scrollBar_.Get()) {
+        SetWindowLongPtrW(scrollBar_.Get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(scrollBarProc_));
+        SetWindowLongPtrW(scrollBar_.Get(), GWLP_USERDATA, 0);
+    }
     if (control_.Get()) SetWindowLongPtrW(control_.Get(), GWLP_USERDATA, 0);
     if (GetCapture() == display_.Get()) ReleaseCapture();
 }
@@ -190,6 +205,67 @@ void Win32Host::ShowModal(host::Form& form) {
     ShowModalForm(form, options);
 }
 
+void Win32Host::SetAccessibleList(host::AccessibleList* list) {
+    if (list == list_) return;
+    DisconnectAccessible();  // an object made for another list must not reach this one
+    list_ = list;
+}
+
+void Win32Host::DisconnectAccessible() noexcept {
+    if (AccessibleDisplay* object = std::exchange(accessible_, nullptr)) {
+        object->Disconnect();
+        object->Release();
+    }
+}
+
+void Win32Host::ListChanged(const host::ListChange& change) noexcept {
+    // With no WinEvent hook set each call returns at once (about 100 ns under Wine; the
+    // bench times the three of a full push).
+    const HWND hwnd = display_.Get();
+    if (!hwnd || !list_) return;
+    if (change.cleared) {
+        NotifyWinEvent(EVENT_OBJECT_REORDER, hwnd, OBJID_CLIENT, CHILDID_SELF);
+        return;
+    }
+    for (int32_t child = 1; child <= change.removedOldest; ++child)
+        NotifyWinEvent(EVENT_OBJECT_DESTROY, hwnd, OBJID_CLIENT, child);
+    if (change.added) {
+        int32_t count = 0;
+        try {
+            count = list_->ChildCount();
+        } catch (...) {
+        }
+        if (count > 0) NotifyWinEvent(EVENT_OBJECT_CREATE, hwnd, OBJID_CLIENT, count);
+    }
+    NotifyWinEvent(EVENT_OBJECT_REORDER, hwnd, OBJID_CLIENT, CHILDID_SELF);
+}
+
+LRESULT Win32Host::OnGetObject(HWND hwnd, WPARAM wp, LPARAM lp) {
+    // The object id arrives as a 32-bit value; on 64-bit Windows lParam may carry it
+    // sign-extended or not.
+    if (static_cast<DWORD>(lp) != static_cast<DWORD>(OBJID_CLIENT) || !list_)
+        return DefWindowProcW(hwnd, WM_GETOBJECT, wp, lp);
+    if (!accessible_) {
+        accessible_ = new (std::nothrow) AccessibleDisplay(*list_, scale_, hwnd);
+        if (!accessible_) return DefWindowProcW(hwnd, WM_GETOBJECT, wp, lp);
+    }
+    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wp, static_cast<IAccessible*>(accessible_));
+    return result < 0 ? 0 : result;  // a failure (an HRESULT) leaves the client the default
+}
+
+LRESULT Win32Host::OnMouseWheel(HWND hwnd, WPARAM wp, LPARAM lp) {
+    if (GET_KEYSTATE_WPARAM(wp) & MK_CONTROL) return DefWindowProcW(hwnd, WM_MOUSEWHEEL, wp, lp);
+    // Read at every turn: the user may change the setting while the control lives.
+    UINT lines = 3;
+    if (!SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) lines = 3;
+    const int32_t perNotch = lines == WHEEL_PAGESCROLL
+                                 ? host::kWheelPageScroll
+                                 : static_cast<int32_t>(std::min<UINT>(lines, INT_MAX));
+    const int32_t delta = GET_WHEEL_DELTA_WPARAM(wp);
+    Raise([&](host::ControlEvents& e) { e.MouseWheel(delta, perNotch); });
+    return 0;
+}
+
 template <typename F>
 void Win32Host::Raise(F&& handler) noexcept {
     if (!events_) return;
@@ -232,6 +308,7 @@ LRESULT CALLBACK Win32Host::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
             }
             break;
         case WM_ERASEBKGND: return 1;  // the children cover the whole client area
+        case WM_MOUSEWHEEL: return host->OnMouseWheel(hwnd, wp, lp);
         case WM_SETFOCUS:
         case WM_KILLFOCUS: host->OnFocusMessage(msg, reinterpret_cast<HWND>(wp)); break;
         case WM_NCDESTROY:
@@ -263,6 +340,23 @@ void Win32Host::OnFocusMessage(UINT msg, HWND other) {
     } catch (...) {
         ReportCaught();
     }
+}
+
+LRESULT CALLBACK Win32Host::ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    Win32Host* host = HostOf(hwnd);
+    if (!host) {
+        // Not reached while the procedure is replaced (the host puts the class's own
+        // back before it goes); should it be, the class's procedure answers.
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        if (GetClassInfoExW(nullptr, L"SCROLLBAR", &wc)) return CallWindowProcW(wc.lpfnWndProc, hwnd, msg, wp, lp);
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    if (msg == WM_MOUSEWHEEL) {
+        const host::OwnerHold hold(&host->callbacks_);
+        return host->OnMouseWheel(hwnd, wp, lp);
+    }
+    return CallWindowProcW(host->scrollBarProc_, hwnd, msg, wp, lp);
 }
 
 LRESULT CALLBACK Win32Host::DisplayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -299,9 +393,16 @@ LRESULT Win32Host::OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         case WM_ERASEBKGND: return 1;  // Paint draws every pixel
+        case WM_MOUSEWHEEL: return OnMouseWheel(hwnd, wp, lp);
+        case WM_GETOBJECT: return OnGetObject(hwnd, wp, lp);
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             OnFocusMessage(msg, reinterpret_cast<HWND>(wp));
+            return DefWindowProcW(hwnd, msg, wp, lp);
+        case WM_NCDESTROY:
+            // The window goes before the host (a container destroyed its parent): what
+            // clients hold of it is cut off with it.
+            DisconnectAccessible();
             return DefWindowProcW(hwnd, msg, wp, lp);
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:

@@ -27,6 +27,7 @@
 
 namespace ambrel::win32 {
 
+class AccessibleDisplay;
 class DisplaySurface;
 class BufferSurface;
 class Win32ScrollBar;
@@ -103,11 +104,22 @@ public:
     host::FontRef NewStdFont() override;
     void ShowModal(host::Form& form) override;
     void SetEvents(host::ControlEvents* events) override { events_ = events; }
+    void SetAccessibleList(host::AccessibleList* list) override;
+    void ListChanged(const host::ListChange& change) noexcept override;
 
 private:
     static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK DisplayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    // WM_MOUSEWHEEL at any of the three windows: a turn the control takes is delivered
+    // here once and goes no further; one with Ctrl held goes to DefWindowProc, which
+    // hands it on to the parent and so, through the control window, to the container.
+    LRESULT OnMouseWheel(HWND hwnd, WPARAM wp, LPARAM lp);
+    // WM_GETOBJECT at pctDisplay: the list's object for the client area, made at the
+    // first request; anything else is the system's.
+    LRESULT OnGetObject(HWND hwnd, WPARAM wp, LPARAM lp);
+    void DisconnectAccessible() noexcept;  // cuts off the handed-out object, if any
     // Runs an event handler of the control; what it throws goes to ReportError.
     template <typename F>
     void Raise(F&& handler) noexcept;
@@ -119,6 +131,8 @@ private:
     HINSTANCE module_;
     HostCallbacks& callbacks_;
     host::ControlEvents* events_ = nullptr;
+    host::AccessibleList* list_ = nullptr;    // the control's lines, while it lives
+    AccessibleDisplay* accessible_ = nullptr;  // one reference held; nullptr until asked for
     TwipScale scale_;
     Win32Gdi gdi_;
     std::shared_ptr<OleStdFont> font_;
@@ -126,6 +140,7 @@ private:
     WindowOwner control_;
     WindowOwner display_;
     WindowOwner scrollBar_;
+    WNDPROC scrollBarProc_ = nullptr;  // the SCROLLBAR class's own procedure
     std::unique_ptr<DisplaySurface> pctDisplay;
     std::unique_ptr<BufferSurface> pctBuffer;
     std::unique_ptr<Win32ScrollBar> vPos;

@@ -130,6 +130,7 @@ TEST(HeadlessHost, ConvertsBetweenTwipsAndPixelsPerAxisAndRecordsHandlerErrors) 
         void DisplayMouseMove(int16_t, int16_t, float&, float&) override {}
         void DisplayMouseUp(int16_t, int16_t, float&, float&) override {}
         void VPosChange() override { host::RaiseTypeMismatch(); }
+        void MouseWheel(int32_t, int32_t) override {}
     } failing;
     host.SetEvents(&failing);
     host.DeliverResize(100, 50);

@@ -1,0 +1,32 @@
+#include "control/WheelRule.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "host/Host.h"
+
+namespace ambrel {
+
+WheelMove WheelLines(int32_t carry, int32_t delta, int32_t linesPerNotch, int32_t pageLines) {
+    if ((carry < 0 && delta > 0) || (carry > 0 && delta < 0)) carry = 0;
+    // 64 bits: a delta and a carry near the 32-bit limits, times a page or a huge
+    // setting, stay exact until the clamp.
+    const int64_t total = int64_t{carry} + delta;
+    const int64_t notches = total / host::kWheelDelta;  // towards zero: the rest carries
+    WheelMove move;
+    move.carry = static_cast<int32_t>(total % host::kWheelDelta);
+    const int64_t perNotch = linesPerNotch == host::kWheelPageScroll ? pageLines
+                             : linesPerNotch < 0                     ? 0
+                                                                     : linesPerNotch;
+    const int64_t lines = notches * perNotch;
+    move.lines = static_cast<int32_t>(std::clamp<int64_t>(
+        lines, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return move;
+}
+
+int16_t WheelTarget(int16_t value, int16_t min, int16_t max, int32_t lines) {
+    const int32_t lo = std::min(min, max), hi = std::max(min, max);
+    return static_cast<int16_t>(std::clamp<int64_t>(int64_t{value} - lines, lo, hi));
+}
+
+}  // namespace ambrel
