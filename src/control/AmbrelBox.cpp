@@ -3,12 +3,15 @@
 
 #include "host/Arith.h"
 #include "layout/AnsiCodeTable.h"
+#include "layout/Picture.h"
 #include "store/clsLines.h"
 
 namespace ambrel {
 
 AmbrelBox::AmbrelBox(host::Host& host)
-    : host_(host), ansiCodes_(std::make_unique<layout::AnsiCodeTable>(host.GetCodePage())) {
+    : host_(host),
+      ansiCodes_(std::make_unique<layout::AnsiCodeTable>(host.GetCodePage())),
+      picture_(std::make_unique<layout::PictureRecord>()) {
     nMaxMargin = 15;
     nNumLines = 20;
     colorFore = host::kSysButtonText;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/Collection.h"
 #include "host/Color.h"
@@ -26,6 +27,10 @@ class clsLine;
 class clsLines;
 namespace layout {
 class AnsiCodeTable;
+struct PictureKey;
+struct PictureLine;
+struct PictureRecord;
+struct PixelBand;
 }
 
 class AmbrelBox final : public host::ControlEvents {
@@ -79,7 +84,16 @@ private:
     void MeasureChars();
     void WrapLine(clsLine& line);
     void Walk(const LineVisitor& take);  // the newest-first walk shared by two uses
-    void DrawLines();
+    void DrawLines();   // the full pass: clears the buffer and prints every line taken
+    // A push's pass: keeps what it can of the last picture. When nothing in view changed
+    // it copies nothing to the display either, unless alwaysCopy.
+    void DrawPushed(bool alwaysCopy);
+    void DrawPass(bool reuse, bool alwaysCopy);
+    layout::PictureKey PictureKeyNow(int32_t width, int32_t height);
+    void PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, int64_t hi, int32_t pitch);
+    bool PlanReuse(const layout::PictureRecord& record, const layout::PictureKey& key,
+                   const std::vector<layout::PictureLine>& fresh, int64_t rows, int32_t& shift,
+                   std::vector<layout::PixelBand>& bands) const;
     void SnapshotRows();
     void HitTest(float& x, float& y);
     std::u16string GetSelectedText();
@@ -121,6 +135,8 @@ private:
     // Not part of the control's state: caches of the layout code.
     std::unique_ptr<layout::AnsiCodeTable> ansiCodes_;  // code unit -> ANSI code, fixed
     std::u16string printScratch_;  // BrokenLine of the line being printed
+    std::unique_ptr<layout::PictureRecord> picture_;  // what the buffer holds
+    bool fullPassOnly_ = false;  // tests only: every push takes the full pass
 };
 
 }  // namespace ambrel
