@@ -89,7 +89,7 @@ inline std::string Describe(const Op& op, const std::string& indent = "") {
             break;
         case Kind::FontStyle:
             o << "Font = " << op.a / 4.0 << " points" << (op.b & 1 ? " bold" : "")
-              << (op.b & 2 ? " italic" : "");
+              << (op.b & 2 ? " italic" : "") << (op.b & 4 ? " Tahoma" : "");
             break;
         case Kind::Drag:
             o << "press at (" << op.x << ", " << op.y << ")\n";
@@ -173,7 +173,7 @@ private:
                 op.kind = Kind::FontStyle;
                 static const int kQuarterPoints[] = {33, 32, 40, 48, 56, 80, 144};
                 op.a = kQuarterPoints[Int(0, 6)];
-                op.b = Int(0, 3);
+                op.b = Int(0, 7);
             }
             return op;
         }
@@ -266,6 +266,8 @@ inline host::FontRef StyledFont(host::Host& host, const Op& op) {
     font->PutProperty(host::kFontSize, Variant::Cy(host::Currency{int64_t{op.a} * 2500}));
     font->PutProperty(host::kFontBold, Variant::Bool((op.b & 1) != 0));
     font->PutProperty(host::kFontItalic, Variant::Bool((op.b & 2) != 0));
+    // A TrueType face, which the system smooths, or the default raster one.
+    if (op.b & 4) font->PutProperty(host::kFontName, Variant::Bstr(u"Tahoma"));
     return font;
 }
 
