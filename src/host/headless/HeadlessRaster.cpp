@@ -78,7 +78,7 @@ void HeadlessRaster::CopyFrom(const HeadlessRaster& src, int32_t x, int32_t y,
 
 void HeadlessRaster::MoveRows(int32_t dy) {
     const int64_t shift = dy < 0 ? -static_cast<int64_t>(dy) : dy;
-    if (shift == 0 || shift >= height_) return;
+    if (shift == 0 || shift >= height_ || width_ <= 0) return;
     const auto rowLen = static_cast<size_t>(width_);
     const auto rows = static_cast<size_t>(height_ - shift);
     Rgb* base = pixels_.data();
