@@ -51,8 +51,10 @@ std::u16string RowsText(int32_t first, int32_t last) {
     std::u16string text;
     for (int32_t r = first; r < last; ++r) {
         if (r > first) text += u"\r\n";
-        const std::string row = "R" + std::to_string(r) + (r % 3 ? " gjpqy WMA" : " |{}_ Qg");
-        text.append(row.begin(), row.end());
+        text += u'R';
+        const std::string number = std::to_string(r);
+        text.append(number.begin(), number.end());
+        text += r % 3 ? u" gjpqy WMA" : u" |{}_ Qg";
     }
     return text;
 }
@@ -96,7 +98,9 @@ TEST_F(SurfaceRows, APrintStartsAtPixelRowAndItsRowsArePitchApart) {
     for (int32_t row = 0; row < height; ++row) {
         const bool inRow0 = row >= top && row < top + pitch;
         const bool inRow2 = row >= top + 2 * pitch && row < top + 3 * pitch;
-        if (!inRow0 && !inRow2) EXPECT_FALSE(RowHasInk(px, row)) << row;
+        if (!inRow0 && !inRow2) {
+            EXPECT_FALSE(RowHasInk(px, row)) << row;
+        }
     }
     bool ink0 = false, ink2 = false;
     for (int32_t row = top; row < top + pitch; ++row) ink0 = ink0 || RowHasInk(px, row);
@@ -138,20 +142,23 @@ TEST_F(SurfaceRows, ABandIsClearedAndHoldsPrintingUntilItEnds) {
     const std::vector<uint32_t> cleared = Image();
     for (int32_t y = 0; y < height; ++y) {
         const bool inBand = y >= top && y < bottom;
-        if (inBand) EXPECT_FALSE(RowHasInk(cleared, y)) << y;
-        else
-            for (int32_t x = 0; x < width; ++x)
-                ASSERT_EQ(cleared[static_cast<size_t>(y * width + x)], before[static_cast<size_t>(y * width + x)]);
+        if (inBand) {
+            EXPECT_FALSE(RowHasInk(cleared, y)) << y;
+            continue;
+        }
+        for (int32_t x = 0; x < width; ++x)
+            ASSERT_EQ(cleared[static_cast<size_t>(y * width + x)], before[static_cast<size_t>(y * width + x)]);
     }
     // A print over the whole height marks only the band.
     s.SetCurrentX(0);
     s.SetCurrentY(0);
     s.Print(RowsText(10, 16));
     const std::vector<uint32_t> banded = Image();
-    for (int32_t y = 0; y < height; ++y)
-        if (y < top || y >= bottom)
-            for (int32_t x = 0; x < width; ++x)
-                ASSERT_EQ(banded[static_cast<size_t>(y * width + x)], before[static_cast<size_t>(y * width + x)]);
+    for (int32_t y = 0; y < height; ++y) {
+        if (y >= top && y < bottom) continue;
+        for (int32_t x = 0; x < width; ++x)
+            ASSERT_EQ(banded[static_cast<size_t>(y * width + x)], before[static_cast<size_t>(y * width + x)]);
+    }
     bool ink = false;
     for (int32_t y = top; y < bottom; ++y) ink = ink || RowHasInk(banded, y);
     EXPECT_TRUE(ink);
