@@ -76,6 +76,10 @@ public:
                 tall += i % 9 == 8 ? u' ' : static_cast<char16_t>(u'a' + i % 26);
             box_->AddLine(tall);
             RedrawWindow(frame_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            // Its full pass is not timed: let its drawing reach the screen first.
+            GdiFlush();
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
             return;
         }
         // Each push while scrolled back keeps the same lines in view: the distance to

@@ -137,6 +137,7 @@ private:
     std::u16string printScratch_;  // BrokenLine of the line being printed
     std::unique_ptr<layout::PictureRecord> picture_;  // what the buffer holds
     bool fullPassOnly_ = false;  // tests only: every push takes the full pass
+    int64_t fontCopies_ = 0;     // CopyFont calls so far
 };
 
 }  // namespace ambrel

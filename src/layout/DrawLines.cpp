@@ -63,11 +63,7 @@ layout::PictureKey AmbrelBox::PictureKeyNow(int32_t width, int32_t height) {
     key.maxMargin = nMaxMargin;
     key.barWidth = host_.VPos().Width();
     key.rowPixels = buffer.RowPixels();
-    static constexpr int32_t kAttributes[8] = {
-        host::kFontName,   host::kFontSize,          host::kFontBold,   host::kFontItalic,
-        host::kFontUnderline, host::kFontStrikethrough, host::kFontWeight, host::kFontCharset};
-    host::StdFont& font = buffer.Font();
-    for (size_t i = 0; i < 8; ++i) key.font[i] = font.GetProperty(kAttributes[i]);
+    key.fontCopies = fontCopies_;
     return key;
 }
 

@@ -4,12 +4,10 @@
 // them again. It holds one entry per line the walk took, so it grows with the visible
 // rows, never with the history.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "host/Color.h"
-#include "host/Variant.h"
 
 namespace ambrel::layout {
 
@@ -24,7 +22,7 @@ struct PictureKey {
     int32_t lineHeight = 0, calcGen = 0, maxMargin = 0;
     float barWidth = 0;
     int32_t rowPixels = 0;  // the buffer's pitch; 0 when it has none
-    std::array<host::Variant, 8> font;  // the buffer font's attributes
+    int64_t fontCopies = 0;  // font copies made so far: the buffer's font changes only by one
     bool operator==(const PictureKey&) const = default;
 };
 
