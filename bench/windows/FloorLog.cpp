@@ -3,6 +3,12 @@
 // background, so no separate clear) and the bitmap goes to the window in one BitBlt.
 // Rows are cut at a fixed number of characters (the font's average width into the width
 // left of a scroll bar): no measuring, no word breaking, no scroll bar.
+//
+// The scroll floor: the least work any design that moves its picture can do. Per line,
+// the bitmap's pixels move up by the new line's rows (one overlapping BitBlt within the
+// bitmap), only those rows are drawn, and the bitmap goes to the window in one BitBlt.
+// Its "window" variant moves the window's pixels as well (ScrollDC) and copies only the
+// new rows, which is what a control could do instead of copying its whole buffer.
 #include <algorithm>
 #include <deque>
 
@@ -11,9 +17,11 @@
 namespace ambrel::bench {
 namespace {
 
+enum class Kind { Full, Scroll, ScrollWindow };
+
 class FloorLog final : public LogView {
 public:
-    FloorLog(const ViewSpec& view, int limit) : LogView(view, limit) {
+    FloorLog(const ViewSpec& view, int limit, Kind kind) : LogView(view, limit), kind_(kind) {
         window_ = GetDC(frame_);
         memory_ = CreateCompatibleDC(window_);
         oldFont_ = SelectObject(memory_, BenchFont());
@@ -29,7 +37,14 @@ public:
         ReleaseDC(frame_, window_);
     }
 
-    std::wstring Name() const override { return L"floor"; }
+    std::wstring Name() const override {
+        switch (kind_) {
+            case Kind::Full: return L"floor";
+            case Kind::Scroll: return L"scroll floor";
+            case Kind::ScrollWindow: return L"scroll floor window";
+        }
+        return L"";
+    }
 
     void Prefill(const std::vector<std::u16string>& lines) override {
         for (const auto& line : lines) Take(line);
@@ -38,7 +53,8 @@ public:
 
     void Add(const std::u16string& line) override {
         Take(line);
-        Draw();
+        if (kind_ == Kind::Full) Draw();
+        else DrawNewest();
     }
 
     void Resize(int widthPx, int heightPx) override {
@@ -93,6 +109,30 @@ private:
         BitBlt(window_, 0, 0, width_, height_, memory_, 0, 0, SRCCOPY);
     }
 
+    // Moves the picture up by the newest line's rows and draws only those.
+    void DrawNewest() {
+        const std::u16string& line = lines_.back();
+        const size_t rows = std::max<size_t>(1, (line.size() + charsPerRow_ - 1) / charsPerRow_);
+        const int shift = std::min(height_, static_cast<int>(rows) * rowHeight_);
+        BitBlt(memory_, 0, 0, width_, height_ - shift, memory_, 0, shift, SRCCOPY);
+        int bottom = height_;
+        for (size_t r = rows; r-- > 0 && bottom > height_ - shift; bottom -= rowHeight_) {
+            const size_t from = r * charsPerRow_;
+            const size_t count = std::min(charsPerRow_, line.size() - std::min(from, line.size()));
+            const RECT rc{0, bottom - rowHeight_, width_, bottom};
+            ExtTextOutW(memory_, 0, rc.top, ETO_OPAQUE, &rc,
+                        reinterpret_cast<const wchar_t*>(line.data()) + from,
+                        static_cast<UINT>(count), nullptr);
+        }
+        if (kind_ == Kind::ScrollWindow) {
+            ScrollDC(window_, 0, -shift, nullptr, nullptr, nullptr, nullptr);
+            BitBlt(window_, 0, height_ - shift, width_, shift, memory_, 0, height_ - shift, SRCCOPY);
+        } else {
+            BitBlt(window_, 0, 0, width_, height_, memory_, 0, 0, SRCCOPY);
+        }
+    }
+
+    const Kind kind_;
     HDC window_ = nullptr;
     HDC memory_ = nullptr;
     HBITMAP bitmap_ = nullptr;
@@ -109,7 +149,11 @@ private:
 }  // namespace
 
 std::unique_ptr<LogView> MakeFloor(const ViewSpec& view, int limit) {
-    return std::make_unique<FloorLog>(view, limit);
+    return std::make_unique<FloorLog>(view, limit, Kind::Full);
+}
+
+std::unique_ptr<LogView> MakeScrollFloor(const ViewSpec& view, int limit, bool window) {
+    return std::make_unique<FloorLog>(view, limit, window ? Kind::ScrollWindow : Kind::Scroll);
 }
 
 }  // namespace ambrel::bench

@@ -181,9 +181,14 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
         bool mixed;
         Maker make;
     };
+    // The tall line is added again before every kTallEvery lines: each batch chunk.
+    constexpr int kTallEvery = 4;
     const std::vector<Made> makers = {
         {0, false, [&] { return MakeFloor(view, limit); }},
+        {0, false, [&] { return MakeScrollFloor(view, limit, false); }},
+        {0, false, [&] { return MakeScrollFloor(view, limit, true); }},
         {0, false, [&] { return MakeAmbrelLog(view, limit, 0); }},
+        {2 * kTallEvery, false, [&] { return MakeAmbrelTallLog(view, limit, 2000000, kTallEvery); }},
         {back, false, [&] { return MakeAmbrelLog(view, limit, back); }},
         {0, false, [&] { return MakeEditLog(view, limit); }},
         {0, false, [&] { return MakeRichEditLog(view, limit); }},
@@ -334,25 +339,28 @@ int Main(int argc, char** argv) {
     }
 
     FILE* csv = o.csv.empty() ? nullptr : std::fopen(o.csv.c_str(), "wb");
-    if (csv) std::fprintf(csv, "view,limit,log,back,lines_per_s,mb_per_s,vs_floor,vs_ambrel,rounds,check\n");
-    std::printf("%-12s %6s  %-22s %12s %8s %9s %10s\n", "view", "limit", "log", "lines/s", "MB/s",
-                "x floor", "x AmbrelBox");
+    if (csv) std::fprintf(csv, "view,limit,log,back,lines_per_s,mb_per_s,vs_floor,vs_ambrel,rounds,check,vs_scroll_floor\n");
+    std::printf("%-12s %6s  %-22s %12s %8s %9s %10s %9s\n", "view", "limit", "log", "lines/s", "MB/s",
+                "x floor", "x AmbrelBox", "x scroll");
     int failures = 0;
     for (const Result& r : results) {
         const double floor = Find(results, r, L"floor");
+        const double scrollFloor = Find(results, r, L"scroll floor");
         const double ambrel = Find(results, r, L"AmbrelBox");
         // Cost multiples: this log's time per line over the floor's and the control's.
         const double vsFloor = floor / r.linesPerSecond;
         const double vsAmbrel = ambrel > 0 ? ambrel / r.linesPerSecond : 0;
+        const double vsScroll = scrollFloor > 0 ? scrollFloor / r.linesPerSecond : 0;
         const double mb = r.linesPerSecond * kLineChars / 1e6;
-        const std::wstring label = r.back ? r.log + L" " + std::to_wstring(r.back) : r.log;
-        std::printf("%-12s %6d  %-22s %12.0f %8.2f %9.2f %10.2f%s%s\n", Narrow(r.view).c_str(), r.limit,
-                    Narrow(label).c_str(), r.linesPerSecond, mb, vsFloor, vsAmbrel,
+        const bool held = r.back && r.log != L"AmbrelBox tall";
+        const std::wstring label = held ? r.log + L" " + std::to_wstring(r.back) : r.log;
+        std::printf("%-12s %6d  %-22s %12.0f %8.2f %9.2f %10.2f %9.2f%s%s\n", Narrow(r.view).c_str(), r.limit,
+                    Narrow(label).c_str(), r.linesPerSecond, mb, vsFloor, vsAmbrel, vsScroll,
                     r.check.empty() ? "" : "  ! ", Narrow(r.check).c_str());
         if (csv)
-            std::fprintf(csv, "%s,%d,%s,%d,%.1f,%.3f,%.3f,%.3f,%d,%s\n", Narrow(r.view).c_str(), r.limit,
+            std::fprintf(csv, "%s,%d,%s,%d,%.1f,%.3f,%.3f,%.3f,%d,%s,%.3f\n", Narrow(r.view).c_str(), r.limit,
                          Narrow(r.log).c_str(), r.back, r.linesPerSecond, mb, vsFloor, vsAmbrel, o.rounds,
-                         r.check.empty() ? "ok" : Narrow(r.check).c_str());
+                         r.check.empty() ? "ok" : Narrow(r.check).c_str(), vsScroll);
         if (!r.check.empty()) ++failures;
     }
     if (csv) std::fclose(csv);

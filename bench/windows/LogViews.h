@@ -53,9 +53,14 @@ protected:
 HFONT BenchFont();
 
 std::unique_ptr<LogView> MakeFloor(const ViewSpec& view, int limit);
+// window: move the window's pixels too and copy only the new rows to it.
+std::unique_ptr<LogView> MakeScrollFloor(const ViewSpec& view, int limit, bool window);
 std::unique_ptr<LogView> MakeEditLog(const ViewSpec& view, int limit);
 std::unique_ptr<LogView> MakeRichEditLog(const ViewSpec& view, int limit);
 // nullptr when this build has no Windows run time for the control.
 std::unique_ptr<LogView> MakeAmbrelLog(const ViewSpec& view, int limit, int back);
+// The control at its newest line with a line of `tallChars` characters on screen: it is
+// added again (not timed) before every `every` lines, so it never leaves the view.
+std::unique_ptr<LogView> MakeAmbrelTallLog(const ViewSpec& view, int limit, int tallChars, int every);
 
 }  // namespace ambrel::bench

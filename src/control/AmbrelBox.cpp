@@ -4,6 +4,7 @@
 #include "control/AccessibleLines.h"
 #include "host/Arith.h"
 #include "layout/CharWidths.h"
+#include "layout/Picture.h"
 #include "store/clsLines.h"
 
 namespace ambrel {
@@ -11,7 +12,8 @@ namespace ambrel {
 AmbrelBox::AmbrelBox(host::Host& host)
     : host_(host),
       charWidths_(std::make_unique<layout::CharWidths>(host.GetCodePage(), aWidths,
-                                                       host.Display())) {
+                                                       host.Display())),
+      picture_(std::make_unique<layout::PictureRecord>()) {
     nMaxMargin = 15;
     nNumLines = 20;
     colorFore = host::kSysButtonText;

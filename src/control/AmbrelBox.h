@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/Collection.h"
 #include "host/Color.h"
@@ -27,6 +28,10 @@ class clsLine;
 class clsLines;
 namespace layout {
 class CharWidths;
+struct PictureKey;
+struct PictureLine;
+struct PictureRecord;
+struct PixelBand;
 }
 
 class AmbrelBox final : public host::ControlEvents, public host::AccessibleList {
@@ -89,7 +94,16 @@ private:
     void Walk(const LineVisitor& take);  // the newest-first walk shared by three uses
     // The walk with each line's history index, until take returns true.
     void WalkInView(const std::function<bool(int32_t record, clsLine& line, double y)>& take);
-    void DrawLines();
+    void DrawLines();   // the full pass: clears the buffer and prints every line taken
+    // A push's pass: keeps what it can of the last picture. When nothing in view changed
+    // it copies nothing to the display either, unless alwaysCopy.
+    void DrawPushed(bool alwaysCopy);
+    void DrawPass(bool reuse, bool alwaysCopy);
+    layout::PictureKey PictureKeyNow(int32_t width, int32_t height);
+    void PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, int64_t hi, int32_t pitch);
+    bool PlanReuse(const layout::PictureRecord& record, const layout::PictureKey& key,
+                   const std::vector<layout::PictureLine>& fresh, int64_t rows, int32_t& shift,
+                   std::vector<layout::PixelBand>& bands) const;
     void SnapshotRows();
     void HitTest(float& x, float& y);
     std::u16string GetSelectedText();
@@ -135,6 +149,9 @@ private:
     // pctDisplay (and kept until the next MeasureChars) for the rest.
     std::unique_ptr<layout::CharWidths> charWidths_;
     std::u16string printScratch_;  // BrokenLine of the line being printed
+    std::unique_ptr<layout::PictureRecord> picture_;  // what the buffer holds
+    bool fullPassOnly_ = false;  // tests only: every push takes the full pass
+    int64_t fontCopies_ = 0;     // CopyFont calls so far
 };
 
 }  // namespace ambrel

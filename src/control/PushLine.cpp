@@ -51,7 +51,8 @@ void AmbrelBox::PushLine(const std::u16string& sLine, bool bAdd) {
             vPos.SetValue(static_cast<int16_t>(vPos.Value() - 1));
         }
     }
-    DrawLines();
+    // A new limit (no line) copies the picture to the display as every put does.
+    DrawPushed(!bAdd);
 }
 
 }  // namespace ambrel

@@ -1,6 +1,7 @@
 // A picture surface of the run time (pctBuffer, pctDisplay). Coordinates and sizes are
 // in the control's scale units (twips): the control and both surfaces share one scale.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "host/Color.h"
@@ -23,6 +24,25 @@ public:
     // Prints text at (CurrentX, CurrentY) in Font and ForeColor; every CR LF starts a
     // new row at x = 0, one TextHeight lower. Rows outside the surface are clipped.
     virtual void Print(const std::u16string& text) = 0;
+    // Prints text as rows firstRow, firstRow + 1, ... of a Print at (CurrentX, CurrentY):
+    // its first row lands on the pixel row that row firstRow of that Print would use (at
+    // x = 0 unless firstRow is 0), every later row one row lower. Print(text) is
+    // PrintFrom(text, 0); a caller that prints only the rows of a tall text that can
+    // show passes how many rows it leaves out above.
+    virtual void PrintFrom(const std::u16string& text, int32_t firstRow) = 0;
+    // The whole number of pixels from one printed row to the next in the current font,
+    // the same for every row of every Print; 0 when rows do not lie a whole number of
+    // pixels apart.
+    virtual int32_t RowPixels() = 0;
+    // The pixel row where a Print at CurrentY = y puts the top of its first row.
+    virtual int32_t PixelRow(float y) = 0;
+    // Moves the image dy pixel rows up (down when dy is negative), all of its width: an
+    // overlapping copy within the surface. The rows it uncovers keep what they held.
+    virtual void MoveRows(int32_t dy) = 0;
+    // Fills the pixel rows [top, bottom) with BackColor and confines printing to them
+    // until EndBand (or Cls).
+    virtual void BeginBand(int32_t top, int32_t bottom) = 0;
+    virtual void EndBand() = 0;
     virtual float TextWidth(const std::u16string& text) = 0;
     virtual float TextHeight(const std::u16string& text) = 0;
 

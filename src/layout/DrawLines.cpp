@@ -1,6 +1,9 @@
 // The walk over the history and the drawing pass built on it.
+#include <algorithm>
+
 #include "control/AmbrelBox.h"
 #include "host/Arith.h"
+#include "layout/Picture.h"
 #include "store/clsLines.h"
 
 namespace ambrel {
@@ -30,24 +33,239 @@ void AmbrelBox::Walk(const LineVisitor& take) {
     }
 }
 
-void AmbrelBox::DrawLines() {
+namespace {
+
+// Glyphs may reach a little past their row's cell; a row is printed when its cell
+// comes within this many rows of the pixels being drawn, and a band drawn again
+// reaches this far past the cells that changed.
+constexpr int64_t kInkRows = 1;
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+}  // namespace
+
+layout::PictureKey AmbrelBox::PictureKeyNow(int32_t width, int32_t height) {
     host::Surface& buffer = host_.Buffer();
-    buffer.Cls();
-    Walk([&](clsLine& line, double y) {
-        buffer.SetCurrentY(static_cast<float>(y));
-        buffer.SetCurrentX(0);
-        line.BrokenLineInto(printScratch_);
-        buffer.Print(printScratch_);
-    });
+    layout::PictureKey key;
+    key.scaleWidth = host_.ScaleWidth();
+    key.scaleHeight = host_.ScaleHeight();
+    key.bufferWidth = buffer.Width();
+    key.bufferHeight = buffer.Height();
+    key.pixelWidth = width;
+    key.pixelHeight = height;
+    key.scaleMode = host_.ScaleMode();
+    key.fore = colorFore;
+    key.back = colorBack;
+    key.bufferFore = buffer.ForeColor();
+    key.bufferBack = buffer.BackColor();
+    key.lineHeight = nLineHeight;
+    key.calcGen = nCalcGen;
+    key.maxMargin = nMaxMargin;
+    key.barWidth = host_.VPos().Width();
+    key.rowPixels = buffer.RowPixels();
+    key.fontCopies = fontCopies_;
+    return key;
+}
+
+// Prints the rows of one line the walk took that can reach the pixel rows [lo, hi).
+// A plain wrap on a surface with a pitch prints only those rows, each on the pixel row
+// the whole line's print would have used; any other line prints whole.
+void AmbrelBox::PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, int64_t hi,
+                           int32_t pitch) {
+    host::Surface& buffer = host_.Buffer();
+    buffer.SetCurrentY(static_cast<float>(y));
+    buffer.SetCurrentX(0);
+    if (pitch > 0 && line.IsPlainWrap()) {
+        const int64_t rows = line.NumLines();
+        const int64_t first = std::max<int64_t>(FloorDiv(lo - top, pitch) - kInkRows, 0);
+        const int64_t last = std::min<int64_t>(FloorDiv(hi - 1 - top, pitch) + 1 + kInkRows, rows);
+        if (first >= last) return;
+        line.RowsInto(printScratch_, static_cast<int32_t>(first), static_cast<int32_t>(last));
+        buffer.PrintFrom(printScratch_, static_cast<int32_t>(first));
+        return;
+    }
+    line.BrokenLineInto(printScratch_);
+    buffer.Print(printScratch_);
+}
+
+void AmbrelBox::DrawLines() { DrawPass(false, true); }
+
+void AmbrelBox::DrawPushed(bool alwaysCopy) { DrawPass(!fullPassOnly_, alwaysCopy); }
+
+void AmbrelBox::DrawPass(bool reuse, bool alwaysCopy) {
+    host::Surface& buffer = host_.Buffer();
+    layout::PictureRecord& record = *picture_;
+    const bool hadPicture = record.valid;
+    record.valid = false;  // set again only once this pass has finished
+
+    const int32_t pitch = buffer.RowPixels();
+    const int64_t bufferRows = buffer.PixelRow(buffer.Height());
+    struct Taken {
+        clsLine* line;
+        double y;
+        layout::PictureLine pic;
+    };
+    std::vector<Taken> taken;
+    const auto takeLine = [&](clsLine& line, double y) {
+        layout::PictureLine pic;
+        pic.top = buffer.PixelRow(static_cast<float>(y));
+        pic.rows = line.NumLines();
+        pic.plain = line.IsPlainWrap();
+        pic.stamp = line.Stamp();
+        taken.push_back({&line, y, pic});
+    };
+    const auto printAll = [&] {
+        for (const Taken& t : taken) PrintTaken(*t.line, t.y, t.pic.top, 0, bufferRows, pitch);
+    };
 
     const int16_t mode = host_.ScaleMode();
-    const int32_t width = host::ToLong(host_.ScaleX(host_.ScaleWidth(), mode, host::kScalePixels));
-    const int32_t height =
-        host::ToLong(host_.ScaleY(host_.ScaleHeight(), mode, host::kScalePixels));
-    host_.GetGdi().BitBlt(host_.Display().hDC(), 0, 0, width, height, buffer.hDC(), 0, 0,
-                          host::kSrcCopy);
-    // The copy wiped any highlight shown on the display; put it back.
-    ReapplyHighlight();
+    int32_t width = 0, height = 0;
+    bool drewAll = true;
+    if (!reuse || !hadPicture) {
+        buffer.Cls();
+        Walk([&](clsLine& line, double y) {
+            takeLine(line, y);
+            const Taken& t = taken.back();
+            PrintTaken(line, y, t.pic.top, 0, bufferRows, pitch);
+        });
+        width = host::ToLong(host_.ScaleX(host_.ScaleWidth(), mode, host::kScalePixels));
+        height = host::ToLong(host_.ScaleY(host_.ScaleHeight(), mode, host::kScalePixels));
+    } else {
+        // The walk runs whole before anything is drawn. Should it (or a conversion)
+        // fail, the buffer is left as the full pass leaves it at that point: cleared,
+        // with the lines taken so far printed.
+        try {
+            Walk(takeLine);
+            width = host::ToLong(host_.ScaleX(host_.ScaleWidth(), mode, host::kScalePixels));
+            height = host::ToLong(host_.ScaleY(host_.ScaleHeight(), mode, host::kScalePixels));
+        } catch (...) {
+            buffer.Cls();
+            printAll();
+            throw;
+        }
+        drewAll = false;
+    }
+    layout::PictureKey key = PictureKeyNow(width, height);
+
+    bool copy = true;
+    if (!drewAll) {
+        std::vector<layout::PictureLine> fresh;
+        fresh.reserve(taken.size());
+        for (const Taken& t : taken) fresh.push_back(t.pic);
+        std::vector<layout::PixelBand> bands;
+        int32_t shift = 0;
+        if (!PlanReuse(record, key, fresh, bufferRows, shift, bands)) {
+            buffer.Cls();
+            printAll();
+        } else {
+            if (shift != 0) buffer.MoveRows(shift);
+            for (const layout::PixelBand& band : bands) {
+                buffer.BeginBand(static_cast<int32_t>(band.top), static_cast<int32_t>(band.bottom));
+                for (const Taken& t : taken) {
+                    const int64_t top = t.pic.top - kInkRows * pitch;
+                    const int64_t bottom =
+                        t.pic.top + (static_cast<int64_t>(t.pic.rows) + kInkRows) * pitch;
+                    if (bottom > band.top && top < band.bottom)
+                        PrintTaken(*t.line, t.y, t.pic.top, band.top, band.bottom, pitch);
+                }
+                buffer.EndBand();
+            }
+            // Nothing moved and nothing printed: the display already shows this picture.
+            copy = alwaysCopy || shift != 0 || !bands.empty();
+        }
+    }
+
+    if (copy) {
+        host_.GetGdi().BitBlt(host_.Display().hDC(), 0, 0, width, height, buffer.hDC(), 0, 0,
+                              host::kSrcCopy);
+        // The copy wiped any highlight shown on the display; put it back.
+        ReapplyHighlight();
+    }
+
+    record.key = std::move(key);
+    record.lines.clear();
+    for (const Taken& t : taken) record.lines.push_back(t.pic);
+    record.valid = true;
+}
+
+// Decides whether the buffer's picture can become the new one by a move and a few
+// bands printed again. It can when nothing the picture depends on changed besides its
+// lines, no highlight is shown, every line is a plain wrap, and the lines of the old
+// picture that stay sit at their old pixel rows moved by one distance. The bands are
+// then the rows the move uncovers and the (ink-widened) rows of every line that came,
+// went or moved otherwise; each band is cleared and every line that reaches it printed
+// again into it, so every pixel outside the bands has the same lines over it, in the
+// same order, as the moved pixel had.
+bool AmbrelBox::PlanReuse(const layout::PictureRecord& record, const layout::PictureKey& key,
+                          const std::vector<layout::PictureLine>& fresh, int64_t rows,
+                          int32_t& shiftOut, std::vector<layout::PixelBand>& bands) const {
+    shiftOut = 0;
+    if (hSelRgn != 0 || key.rowPixels <= 0 || !(key == record.key)) return false;
+    if (rows <= 0 || rows != key.pixelHeight) return false;
+    const int64_t pitch = key.rowPixels;
+    const std::vector<layout::PictureLine>& old = record.lines;
+    for (const layout::PictureLine& p : old)
+        if (!p.plain) return false;
+    for (const layout::PictureLine& p : fresh)
+        if (!p.plain) return false;
+    const size_t count = fresh.size();
+    const auto at = [&](size_t j) -> const layout::PictureLine& { return fresh[j]; };
+
+    // The first old line that is still taken fixes the distance.
+    size_t i0 = old.size(), j0 = count;
+    for (size_t i = 0; i < old.size() && i0 == old.size(); ++i)
+        for (size_t j = 0; j < count; ++j)
+            if (at(j).stamp == old[i].stamp) {
+                i0 = i;
+                j0 = j;
+                break;
+            }
+    if (i0 == old.size()) return old.empty() && count == 0;
+    const int64_t shift = static_cast<int64_t>(old[i0].top) - at(j0).top;
+    if (shift >= rows || -shift >= rows) return false;
+
+    std::vector<bool> keptOld(old.size(), false), keptNew(count, false);
+    for (size_t k = 0; i0 + k < old.size() && j0 + k < count; ++k) {
+        const layout::PictureLine& o = old[i0 + k];
+        const layout::PictureLine& n = at(j0 + k);
+        if (o.stamp != n.stamp) break;
+        if (static_cast<int64_t>(o.top) - n.top == shift && o.rows == n.rows)
+            keptOld[i0 + k] = keptNew[j0 + k] = true;
+    }
+
+    std::vector<layout::PixelBand> want;
+    if (shift > 0) want.push_back({rows - shift, rows});
+    if (shift < 0) want.push_back({0, -shift});
+    const auto cell = [&](int64_t top, int64_t n) {
+        want.push_back({top - kInkRows * pitch, top + (n + kInkRows) * pitch});
+    };
+    for (size_t j = 0; j < count; ++j)
+        if (!keptNew[j]) cell(at(j).top, at(j).rows);
+    for (size_t i = 0; i < old.size(); ++i)
+        if (!keptOld[i]) cell(static_cast<int64_t>(old[i].top) - shift, old[i].rows);
+
+    for (layout::PixelBand& b : want) {
+        b.top = std::max<int64_t>(b.top, 0);
+        b.bottom = std::min<int64_t>(b.bottom, rows);
+    }
+    std::sort(want.begin(), want.end(), [](const layout::PixelBand& a, const layout::PixelBand& b) { return a.top < b.top; });
+    int64_t total = 0;
+    for (const layout::PixelBand& b : want) {
+        if (b.bottom <= b.top) continue;
+        if (!bands.empty() && b.top <= bands.back().bottom) {
+            bands.back().bottom = std::max(bands.back().bottom, b.bottom);
+            continue;
+        }
+        bands.push_back(b);
+    }
+    for (const layout::PixelBand& b : bands) total += b.bottom - b.top;
+    // Printing most of the view again is no cheaper than the full pass.
+    if (2 * total > rows) {
+        bands.clear();
+        return false;
+    }
+    shiftOut = static_cast<int32_t>(shift);
+    return true;
 }
 
 void AmbrelBox::DisplayPaint() { DrawLines(); }

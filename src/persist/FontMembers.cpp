@@ -31,6 +31,9 @@ void AmbrelBox::SetFont(host::FontRef& fontNew) {
 }
 
 host::StdFont& AmbrelBox::CopyFont(host::StdFont& fontFrom, host::StdFont& fontTo) {
+    // The surfaces' fonts are theirs alone and change only through here: the record of
+    // the last picture tells a font change by this count.
+    ++fontCopies_;
     // One attribute at a time: each put takes effect before the next get, so copying a
     // font onto itself puts every value back unchanged.
     for (const persist::FontAttribute& a : persist::kFontAttributes)

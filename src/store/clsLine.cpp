@@ -1,5 +1,7 @@
 #include "store/clsLine.h"
 
+#include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace ambrel {
@@ -27,7 +29,27 @@ void clsLine::BrokenLineInto(std::u16string& out) const {
     out.append(text_, from, std::u16string::npos);
 }
 
+uint64_t clsLine::NextStamp() noexcept {
+    static std::atomic<uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void clsLine::RowsInto(std::u16string& out, int32_t first, int32_t last) const {
+    out.clear();
+    const auto rows = static_cast<int32_t>(rowStarts_.size()) + 1;
+    first = std::max(first, 0);
+    last = std::min(last, rows);
+    for (int32_t r = first; r < last; ++r) {
+        const auto from = static_cast<size_t>(r == 0 ? 0 : rowStarts_[static_cast<size_t>(r - 1)]);
+        const size_t to = r + 1 < rows ? static_cast<size_t>(rowStarts_[static_cast<size_t>(r)])
+                                       : text_.size();
+        if (r > first) out.append(u"\r\n");
+        out.append(text_, from, to - from);
+    }
+}
+
 void clsLine::SetBrokenLine(const std::u16string& NewValue) {
+    stamp_ = NextStamp();
     brokenText_ = NewValue.empty() ? nullptr : std::make_unique<std::u16string>(NewValue);
     std::vector<int32_t>().swap(rowStarts_);
     brokenIsWrap_ = false;
@@ -38,11 +60,14 @@ void clsLine::SetText(const std::u16string& NewValue) {
     // the text under it changes.
     if (brokenIsWrap_) SetBrokenLine(BrokenLine());
     text_ = NewValue;
+    textBreaks_ = text_.find_first_of(u"\r\n") != std::u16string::npos;
+    stamp_ = NextStamp();
 }
 
 void clsLine::SetRowStarts(std::vector<int32_t> rowStarts) {
     rowStarts_ = std::move(rowStarts);
     rowStarts_.shrink_to_fit();
+    stamp_ = NextStamp();
     brokenText_.reset();
     brokenIsWrap_ = true;
 }

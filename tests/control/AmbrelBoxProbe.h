@@ -24,6 +24,9 @@ struct AmbrelBoxProbe {
         return b.colRows;
     }
 
+    // Every push takes the full pass: the picture the reuse of the last one must equal.
+    static void SetFullPassOnly(AmbrelBox& b, bool on) { b.fullPassOnly_ = on; }
+
     static void PushLine(AmbrelBox& b, const std::u16string& s, bool add) { b.PushLine(s, add); }
     static void MeasureChars(AmbrelBox& b) { b.MeasureChars(); }
     static void WrapLine(AmbrelBox& b, clsLine& line) { b.WrapLine(line); }

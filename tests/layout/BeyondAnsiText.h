@@ -176,8 +176,9 @@ inline void CheckBeyondAnsi(BeyondAnsiRig& rig, const std::u16string& text) {
             width += w[i];
             if (!layout::IsSecondHalfAt(text, i)) ++chars;
         }
-        if (!expected[r].afterSoftBreak && chars > 1)
+        if (!expected[r].afterSoftBreak && chars > 1) {
             EXPECT_LE(static_cast<double>(width), available) << "row " << r + 1 << " is too wide";
+        }
         at += rows[r].size();
     }
     EXPECT_EQ(at, text.size());

@@ -99,6 +99,12 @@ TEST(CharWidths, OnlyRoundTripSingleBytesUseTheTableAndMeasuredWidthsLastUntilFo
         float CurrentY() const override { return 0; }
         void SetCurrentY(float) override {}
         void Print(const std::u16string&) override {}
+        void PrintFrom(const std::u16string&, int32_t) override {}
+        int32_t RowPixels() override { return 1; }
+        int32_t PixelRow(float) override { return 0; }
+        void MoveRows(int32_t) override {}
+        void BeginBand(int32_t, int32_t) override {}
+        void EndBand() override {}
         float TextWidth(const std::u16string& t) override {
             ++calls;
             return t.size() == 2 ? 30.4f : 7.5f;  // rounded half to even: 30 and 8

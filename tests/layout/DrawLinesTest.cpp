@@ -138,3 +138,22 @@ TEST_F(DrawLines, HostileLinesDrawWithoutHarm) {
 }
 
 }  // namespace
+
+TEST_F(DrawLines, ATallLineShowsExactlyWhatPrintingItWholeShows) {
+    Add(u"older");
+    Add(std::u16string(20 * 300 + 7, u'y'));  // 301 rows, 5 in view
+    Add(u"newer ones");
+    rig.host.UserScrollTo(2);  // the tall line at the bottom edge
+    const auto shown = rig.host.DisplaySurface().Raster().Pixels();
+
+    clsLine& tall = rig.Lines().Item(2);
+    ASSERT_EQ(tall.NumLines(), 301);
+    host::Surface& buffer = rig.host.Buffer();
+    buffer.Cls();
+    buffer.SetCurrentX(0);
+    buffer.SetCurrentY(100 - 20 - 300 * 20);
+    buffer.Print(tall.BrokenLine());
+    EXPECT_EQ(rig.host.BufferSurface().Raster().Pixels(), shown);
+    EXPECT_EQ(rig.Rows(), (Rows{"xxxxxxx", std::string(20, 'x'), std::string(20, 'x'),
+                                std::string(20, 'x'), std::string(20, 'x')}));
+}

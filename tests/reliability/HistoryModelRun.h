@@ -29,7 +29,10 @@ enum class Kind {
     Flood,  // a limit above the scroll bar's range and more lines than it can count
     OtherButton,  // a right or middle press: the About dialog, nothing else
     LeftPress,    // a left press between a drag's press and release
-    Wheel         // a wheel turn of delta a with b lines a notch (-1 a page)
+    Wheel,        // a wheel turn of delta a with b lines a notch (-1 a page)
+    // Generated only for the picture test:
+    PutColor,   // a ForeColor (a = 0) or BackColor put of colour b
+    FontStyle   // a font put of size a / 4 points, bold (b & 1), italic (b & 2)
 };
 
 struct Op {
@@ -47,7 +50,7 @@ struct LockCase {
     Variant value;
     std::optional<bool> result;
 };
-const std::vector<LockCase>& LockCases() {
+inline const std::vector<LockCase>& LockCases() {
     static const std::vector<LockCase> cases = {
         {Variant::Bool(true), true},      {Variant::Bool(false), false},
         {Variant::I4(7), true},           {Variant::I2(0), false},
@@ -58,13 +61,13 @@ const std::vector<LockCase>& LockCases() {
     return cases;
 }
 
-std::string Narrow(const std::u16string& s) {
+inline std::string Narrow(const std::u16string& s) {
     std::string out;
     for (char16_t c : s) out += c < 128 ? static_cast<char>(c) : '?';
     return out;
 }
 
-std::string Describe(const Op& op, const std::string& indent = "") {
+inline std::string Describe(const Op& op, const std::string& indent = "") {
     std::ostringstream o;
     o << indent;
     switch (op.kind) {
@@ -83,6 +86,13 @@ std::string Describe(const Op& op, const std::string& indent = "") {
         case Kind::OtherButton: o << "button " << op.a << " press and release"; break;
         case Kind::LeftPress: o << "left press at (" << op.x << ", " << op.y << ")"; break;
         case Kind::Wheel: o << "wheel " << op.a << " at " << op.b << " lines a notch"; break;
+        case Kind::PutColor:
+            o << (op.a == 0 ? "ForeColor = &H" : "BackColor = &H") << std::hex << op.b << std::dec;
+            break;
+        case Kind::FontStyle:
+            o << "Font = " << op.a / 4.0 << " points" << (op.b & 1 ? " bold" : "")
+              << (op.b & 2 ? " italic" : "") << (op.b & 4 ? " Tahoma" : "");
+            break;
         case Kind::Drag:
             o << "press at (" << op.x << ", " << op.y << ")\n";
             for (const Op& d : op.during) o << Describe(d, indent + "    ") << "\n";
@@ -99,7 +109,10 @@ class Generator {
 public:
     // otherButtons: right and middle presses, which open the modal About dialog (only
     // where the run time's modal loop returns by itself).
-    Generator(uint32_t seed, bool otherButtons) : rng_(seed), otherButtons_(otherButtons) {}
+    // pictures: also colour puts, font styles and sizes, lines holding CR LF or CR or
+    // LF, and lines many rows tall.
+    Generator(uint32_t seed, bool otherButtons, bool pictures = false)
+        : rng_(seed), otherButtons_(otherButtons), pictures_(pictures) {}
 
     // flood: one step of the sequence (at random) takes the history past 32767 lines,
     // where every push fails on the scroll bar's range. It costs some 30,000 pushes,
@@ -124,6 +137,23 @@ private:
     std::u16string Line() {
         const std::string serial = "#" + std::to_string(++serial_);
         std::u16string s(serial.begin(), serial.end());
+        if (pictures_) {
+            const int pick = Int(0, 9);
+            if (pick == 0) {  // many rows tall, sometimes with no space to break at
+                const int n = Int(100, 3000);
+                const bool spaces = Int(0, 1) == 0;
+                for (int i = 0; i < n; ++i)
+                    s += spaces && Int(0, 6) == 0 ? u' ' : static_cast<char16_t>(u'A' + Int(0, 25));
+                return s;
+            }
+            if (pick == 1) {  // CR LF, a lone CR or a lone LF inside
+                static const char16_t* const kBreaks[] = {u"\r\n", u"\r", u"\n", u"\r\n\r\n"};
+                s += u" left";
+                s += kBreaks[Int(0, 3)];
+                s += u"right words";
+                return s;
+            }
+        }
         const int words = Int(0, 8);
         for (int w = 0; w < words; ++w) {
             s += u' ';
@@ -134,6 +164,21 @@ private:
 
     Op Next(bool inDrag) {
         Op op;
+        if (pictures_ && Int(0, 9) == 0) {
+            if (Int(0, 1) == 0) {
+                op.kind = Kind::PutColor;
+                op.a = Int(0, 1);
+                static const uint32_t kColours[] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00,
+                                                    0x808080, 0x8000000F, 0x80000012, 0x80000005};
+                op.b = static_cast<int32_t>(kColours[Int(0, 7)]);
+            } else {
+                op.kind = Kind::FontStyle;
+                static const int kQuarterPoints[] = {33, 32, 40, 48, 56, 80, 144};
+                op.a = kQuarterPoints[Int(0, 6)];
+                op.b = Int(0, 7);
+            }
+            return op;
+        }
         const int pick = Int(0, inDrag ? 15 : 20);
         switch (pick) {
             case 0: case 1: case 2: case 3: case 4: case 5:
@@ -223,16 +268,28 @@ private:
 
     std::mt19937 rng_;
     bool otherButtons_;
+    bool pictures_;
     int serial_ = 0;
 };
 
+// A new standard font of the size and style a FontStyle step names.
+inline host::FontRef StyledFont(host::Host& host, const Op& op) {
+    host::FontRef font = host.NewStdFont();
+    font->PutProperty(host::kFontSize, Variant::Cy(host::Currency{int64_t{op.a} * 2500}));
+    font->PutProperty(host::kFontBold, Variant::Bool((op.b & 1) != 0));
+    font->PutProperty(host::kFontItalic, Variant::Bool((op.b & 2) != 0));
+    // A TrueType face, which the system smooths, or the default raster one.
+    if (op.b & 4) font->PutProperty(host::kFontName, Variant::Bstr(u"Tahoma"));
+    return font;
+}
+
 // Flood lines carry serials above any the generator hands out in a sequence.
-std::u16string FloodLine(const Op& op, int32_t i) {
+inline std::u16string FloodLine(const Op& op, int32_t i) {
     const std::string s = "#" + std::to_string(1000000000LL + op.a * 100000LL + i);
     return std::u16string(s.begin(), s.end());
 }
 
-int64_t SerialOf(const std::u16string& line) {
+inline int64_t SerialOf(const std::u16string& line) {
     if (line.size() < 2 || line[0] != u'#') return -1;
     int64_t n = 0;
     for (size_t i = 1; i < line.size() && line[i] >= u'0' && line[i] <= u'9'; ++i)
@@ -395,6 +452,16 @@ private:
                 d_.MouseDown(1, op.x, op.y);
                 got = EventError();
                 break;
+            case Kind::PutColor: {
+                host::OleColor c = static_cast<host::OleColor>(op.b);
+                got = ModelErrorOf([&] { op.a == 0 ? box.SetForeColor(c) : box.SetBackColor(c); });
+                break;
+            }
+            case Kind::FontStyle: {
+                host::FontRef font = StyledFont(d_.Host(), op);
+                got = ModelErrorOf([&] { box.SetFont(font); });
+                break;
+            }
             case Kind::Flood: {
                 int32_t n = op.a;
                 got = ModelErrorOf([&] { box.SetNumLines(n); });
@@ -490,13 +557,8 @@ private:
 
 // Removes steps (whole chunks, then single ones, then steps inside drags) while the
 // sequence still fails.
-template <typename Driver>
-std::vector<Op> Shrink(std::vector<Op> ops) {
-    auto fails = [](const std::vector<Op>& candidate) {
-        Runner<Driver> r;
-        int64_t steps = 0;
-        return !r.Run(candidate, steps).empty();
-    };
+template <typename Fails>
+std::vector<Op> ShrinkWith(std::vector<Op> ops, const Fails& fails) {
     for (size_t chunk = ops.size() / 2; chunk >= 1; chunk /= 2) {
         for (size_t at = 0; at + chunk <= ops.size();) {
             std::vector<Op> candidate = ops;
@@ -521,6 +583,14 @@ std::vector<Op> Shrink(std::vector<Op> ops) {
     return ops;
 }
 
+template <typename Driver>
+std::vector<Op> Shrink(std::vector<Op> ops) {
+    return ShrinkWith(std::move(ops), [](const std::vector<Op>& candidate) {
+        Runner<Driver> r;
+        int64_t steps = 0;
+        return !r.Run(candidate, steps).empty();
+    });
+}
 
 // Runs `sequences` seeded sequences (seed, seed + 1, ...) of `steps` steps. Returns an
 // empty string, or the failing seed, its failure and the shortest failing sequence.

@@ -34,8 +34,9 @@ struct Win32BeyondAnsiRig : Win32Rig {
 };
 
 TEST(Win32BeyondAnsi, EveryTextWrapsByItsOwnWidthsAndComesBackWhole) {
-    if (const char* expected = std::getenv("AMBREL_EXPECT_ACP"))
+    if (const char* expected = std::getenv("AMBREL_EXPECT_ACP")) {
         ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)));
+    }
     RecordProperty("ansi_code_page", static_cast<int>(GetACP()));
     if (GetACP() == 932) {
         // The run the fault showed in: a kanji's code is double-byte, outside the table.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace ambrel::headless {
 
@@ -73,6 +74,19 @@ void HeadlessRaster::CopyFrom(const HeadlessRaster& src, int32_t x, int32_t y,
     for (int64_t row = 0; row < h; ++row)
         std::copy_n(src.pixels_.begin() + (sy + row) * src.width_ + sx, w,
                     pixels_.begin() + (dy + row) * width_ + dx);
+}
+
+void HeadlessRaster::MoveRows(int32_t dy) {
+    const int64_t shift = dy < 0 ? -static_cast<int64_t>(dy) : dy;
+    if (shift == 0 || shift >= height_ || width_ <= 0) return;
+    const auto rowLen = static_cast<size_t>(width_);
+    const auto rows = static_cast<size_t>(height_ - shift);
+    Rgb* base = pixels_.data();
+    const size_t by = static_cast<size_t>(shift) * rowLen;
+    if (dy > 0)
+        std::memmove(base, base + by, rows * rowLen * sizeof(Rgb));
+    else
+        std::memmove(base + by, base, rows * rowLen * sizeof(Rgb));
 }
 
 }  // namespace ambrel::headless

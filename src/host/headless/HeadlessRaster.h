@@ -31,6 +31,8 @@ public:
     // Copies a width x height block from src at (srcX, srcY) to (x, y), clipped to both.
     void CopyFrom(const HeadlessRaster& src, int32_t x, int32_t y, int32_t width,
                   int32_t height, int32_t srcX, int32_t srcY);
+    // Moves every row dy rows up (down when negative); the rows uncovered keep their pixels.
+    void MoveRows(int32_t dy);
     const std::vector<Rgb>& Pixels() const noexcept { return pixels_; }
 
 private:

@@ -22,6 +22,7 @@ HeadlessSurface::HeadlessSurface(HeadlessGdi& gdi, const Twips& twips, bool auto
 HeadlessSurface::~HeadlessSurface() { gdi_.UnregisterRaster(dc_); }
 
 void HeadlessSurface::Cls() {
+    banded_ = false;
     raster_.Fill(ResolveColor(backColor_));
     currentX_ = 0;
     currentY_ = 0;
@@ -38,15 +39,39 @@ float HeadlessSurface::CharWidthPx(const std::u16string& text, size_t i) const {
     return font_->GlyphWidthPixels(c);
 }
 
-void HeadlessSurface::Print(const std::u16string& text) {
+int32_t HeadlessSurface::RowPixels() {
+    const double rowPx = font_->RowHeightPixels();
+    if (rowPx < 1 || rowPx != std::floor(rowPx) || rowPx > 1e6) return 0;
+    return static_cast<int32_t>(rowPx);
+}
+
+int32_t HeadlessSurface::PixelRow(float y) {
+    return ToGrid(static_cast<double>(y) / twips_.perPixelY);
+}
+
+void HeadlessSurface::BeginBand(int32_t top, int32_t bottom) {
+    raster_.FillRect(0, top, raster_.Width(), bottom, ResolveColor(backColor_));
+    banded_ = true;
+    bandTop_ = top;
+    bandBottom_ = bottom;
+}
+
+void HeadlessSurface::PrintFrom(const std::u16string& text, int32_t firstRow) {
     const double rowPx = font_->RowHeightPixels();
     const Rgb ink = ResolveColor(foreColor_);
+    // With whole-pixel rows every row lies that many pixels below the first, exactly;
+    // otherwise rows are placed by adding up their heights in twips.
+    const int32_t pitch = RowPixels();
+    const int64_t firstTop = PixelRow(currentY_);
+    int64_t row = std::max(firstRow, 0);
     double yTw = currentY_;
-    double xPx = currentX_ / twips_.perPixelX;
+    for (int64_t r = 0; r < row; ++r) yTw += rowPx * twips_.perPixelY;
+    double xPx = row == 0 ? currentX_ / twips_.perPixelX : 0;
     const size_t n = text.size();
     for (size_t i = 0; i <= n; ++i) {
         if (i == n || (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')) {
             yTw += rowPx * twips_.perPixelY;  // the next row, at x = 0
+            ++row;
             xPx = 0;
             ++i;
             continue;
@@ -55,9 +80,21 @@ void HeadlessSurface::Print(const std::u16string& text) {
         if (text[i] != u' ' && xPx < raster_.Width()) {
             const double yPx = yTw / twips_.perPixelY;
             int32_t l = ToGrid(xPx), r = ToGrid(xPx + w);
-            int32_t t = ToGrid(yPx), b = ToGrid(yPx + rowPx);
+            int32_t t, b;
+            if (pitch > 0) {
+                const int64_t top = std::clamp<int64_t>(firstTop + row * pitch, -1000000000, 1000000000);
+                t = static_cast<int32_t>(top);
+                b = static_cast<int32_t>(std::min<int64_t>(top + pitch, 2000000000));
+            } else {
+                t = ToGrid(yPx);
+                b = ToGrid(yPx + rowPx);
+            }
             if (r - l >= 2) --r;
             if (b - t >= 3) { ++t; --b; }
+            if (banded_) {
+                t = std::max(t, bandTop_);
+                b = std::min(b, bandBottom_);
+            }
             raster_.FillRect(l, t, r, b, ink);
         }
         xPx += w;

@@ -27,7 +27,13 @@ public:
     void SetCurrentX(float x) override { currentX_ = x; }
     float CurrentY() const override { return currentY_; }
     void SetCurrentY(float y) override { currentY_ = y; }
-    void Print(const std::u16string& text) override;
+    void Print(const std::u16string& text) override { PrintFrom(text, 0); }
+    void PrintFrom(const std::u16string& text, int32_t firstRow) override;
+    int32_t RowPixels() override;
+    int32_t PixelRow(float y) override;
+    void MoveRows(int32_t dy) override { raster_.MoveRows(dy); }
+    void BeginBand(int32_t top, int32_t bottom) override;
+    void EndBand() override { banded_ = false; }
     float TextWidth(const std::u16string& text) override;
     float TextHeight(const std::u16string& text) override;
 
@@ -70,6 +76,8 @@ private:
     host::OleColor backColor_ = host::kSysButtonFace;
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool autoRedraw_;
+    bool banded_ = false;  // printing confined to the pixel rows [bandTop_, bandBottom_)
+    int32_t bandTop_ = 0, bandBottom_ = 0;
 };
 
 }  // namespace ambrel::headless

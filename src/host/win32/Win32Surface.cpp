@@ -48,6 +48,7 @@ GdiSurface::GdiSurface(const TwipScale& scale)
 GdiSurface::~GdiSurface() { font_->SetBeforeChange(nullptr); }
 
 void GdiSurface::Cls() {
+    EndBand();
     const RECT all{0, 0, Wide(), High()};
     Fill(Dc(), all, back_);
     currentX_ = currentY_ = 0;
@@ -84,23 +85,57 @@ void GdiSurface::ReleaseFont() {
     originalFont_ = nullptr;
 }
 
-void GdiSurface::Print(const std::u16string& text) {
+void GdiSurface::PrintFrom(const std::u16string& text, int32_t firstRow) {
     const HDC dc = FontDc();
     SetTextColor(dc, TranslateColor(fore_));
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     // Rows are one text height apart in pixels, so a row lands exactly where the
     // control's measured row height (in whole twips of whole pixels) puts it.
-    int x = scale_.PixelsX(currentX_);
-    int y = scale_.PixelsY(currentY_);
+    const int64_t skipped = std::max(firstRow, 0);
+    int x = skipped == 0 ? scale_.PixelsX(currentX_) : 0;
+    int64_t y = scale_.PixelsY(currentY_) + skipped * rowPixels_;
     const auto rows = Rows(text);
     for (const auto row : rows) {
-        TextOutW(dc, x, y, WideText(row), static_cast<int>(row.size()));
+        // Past the range of a device coordinate nothing can show.
+        if (y > -(int64_t{1} << 27) && y < (int64_t{1} << 27))
+            TextOutW(dc, x, static_cast<int>(y), WideText(row), static_cast<int>(row.size()));
         x = 0;
         y += rowPixels_;
     }
     currentX_ = 0;
-    currentY_ = static_cast<float>(currentY_ + rows.size() * scale_.TwipsY(rowPixels_));
+    const auto advanced = static_cast<size_t>(skipped) + rows.size();
+    currentY_ = static_cast<float>(currentY_ + advanced * scale_.TwipsY(rowPixels_));
+}
+
+int32_t GdiSurface::RowPixels() {
+    FontDc();
+    return rowPixels_ > 0 ? rowPixels_ : 0;
+}
+
+void GdiSurface::MoveRows(int32_t dy) {
+    const int64_t shift = dy < 0 ? -static_cast<int64_t>(dy) : dy;
+    if (shift == 0 || shift >= High()) return;
+    const int height = High() - static_cast<int>(shift);
+    const HDC dc = Dc();
+    if (dy > 0)
+        BitBlt(dc, 0, 0, Wide(), height, dc, 0, static_cast<int>(shift), SRCCOPY);
+    else
+        BitBlt(dc, 0, static_cast<int>(shift), Wide(), height, dc, 0, 0, SRCCOPY);
+}
+
+void GdiSurface::BeginBand(int32_t top, int32_t bottom) {
+    const HDC dc = Dc();
+    const RECT band{0, top, Wide(), bottom};
+    SelectClipRgn(dc, nullptr);
+    Fill(dc, band, back_);
+    IntersectClipRect(dc, band.left, band.top, band.right, band.bottom);
+    banded_ = true;
+}
+
+void GdiSurface::EndBand() {
+    if (banded_) SelectClipRgn(Dc(), nullptr);
+    banded_ = false;
 }
 
 float GdiSurface::TextWidth(const std::u16string& text) {

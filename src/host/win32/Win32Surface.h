@@ -32,7 +32,13 @@ public:
     void SetCurrentX(float x) override { currentX_ = x; }
     float CurrentY() const override { return currentY_; }
     void SetCurrentY(float y) override { currentY_ = y; }
-    void Print(const std::u16string& text) override;
+    void Print(const std::u16string& text) override { PrintFrom(text, 0); }
+    void PrintFrom(const std::u16string& text, int32_t firstRow) override;
+    int32_t RowPixels() override;
+    int32_t PixelRow(float y) override { return scale_.PixelsY(y); }
+    void MoveRows(int32_t dy) override;
+    void BeginBand(int32_t top, int32_t bottom) override;
+    void EndBand() override;
     float TextWidth(const std::u16string& text) override;
     float TextHeight(const std::u16string& text) override;
 
@@ -82,6 +88,7 @@ private:
     host::OleColor fore_ = host::kSysButtonText;
     host::OleColor back_ = host::kSysButtonFace;
     float currentX_ = 0, currentY_ = 0;
+    bool banded_ = false;  // a clipping rectangle of BeginBand is selected into Dc()
 };
 
 class DisplaySurface final : public GdiSurface {

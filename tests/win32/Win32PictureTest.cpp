@@ -1,0 +1,191 @@
+// The picture test on the Windows run time: the same random steps on two controls on
+// real forms side by side, one as it is and one whose every push takes the full pass;
+// after every step their displays (read back from the window) and their buffers must
+// be alike to the pixel. It runs with the system's grey anti-aliased text and with its
+// ClearType text, so the fonts the steps put (raster and TrueType, bold, italic, large)
+// are drawn both ways. Fewer and shorter sequences than headless: every step draws
+// with GDI under Wine. No right or middle press (the About dialog would wait).
+//   AMBREL_WIN32_PICTURE_SEQUENCES, _STEPS, _SEED (defaults 12, 40, 1).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "reliability/PictureRun.h"
+#include "win32/Win32Rig.h"
+
+namespace ambrel::test {
+namespace {
+
+class Win32PictureDriver {
+public:
+    explicit Win32PictureDriver(int slot) : rig_(460, 360) {
+        SetWindowPos(rig_.form.Get(), HWND_TOP, 40 + slot * 500, 40, 0, 0,
+                     SWP_NOSIZE | SWP_NOACTIVATE);
+        Pump();
+    }
+
+    AmbrelBox& Box() { return *rig_.box; }
+    host::Host& Host() { return rig_.host; }
+    void Resize(int w, int h) {
+        rig_.host.SetBounds(RECT{0, 0, w, h});
+        Pump();
+    }
+    void Paint() {
+        RedrawWindow(rig_.Display(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        Pump();
+    }
+    void UserScroll(int16_t value) {
+        const host::ScrollBar& vPos = rig_.host.VPos();
+        const int low = std::min(vPos.Min(), vPos.Max()), high = std::max(vPos.Min(), vPos.Max());
+        const int target = std::clamp<int>(value, low, high);
+        SendMessageW(rig_.host.Window(), WM_VSCROLL,
+                     MAKEWPARAM(SB_THUMBPOSITION, std::abs(target - vPos.Min())),
+                     reinterpret_cast<LPARAM>(rig_.host.ScrollBarWindow()));
+    }
+    // A real wheel message at the display under the step's lines-per-notch setting; the
+    // system's own setting is put back after it.
+    void Wheel(int32_t delta, int32_t perNotch) {
+        UINT saved = 3;
+        SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &saved, 0);
+        const UINT lines = perNotch < 0 ? WHEEL_PAGESCROLL : static_cast<UINT>(perNotch);
+        SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, lines, nullptr, 0);
+        SendMessageW(rig_.Display(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<int16_t>(delta))), 0);
+        SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0);
+        Pump();
+    }
+    void MouseDown(int16_t, float x, float y) { rig_.Mouse(WM_LBUTTONDOWN, Px(x), Px(y), MK_LBUTTON); }
+    void MouseMove(int16_t, float x, float y) { rig_.Mouse(WM_MOUSEMOVE, Px(x), Px(y), MK_LBUTTON); }
+    void MouseUp(int16_t, float x, float y) {
+        rig_.Mouse(WM_LBUTTONUP, Px(x), Px(y), 0);
+        Pump();
+    }
+    void SetFontMetrics(int, int) {}
+    int TakeEventError() {
+        rig_.callbacks.errors.clear();
+        return 0;
+    }
+    size_t ShownForms() { return 0; }
+    void OnStringSelected(std::function<void()> f) {
+        rig_.callbacks.onSelected = [f = std::move(f)](std::u16string&) { f(); };
+    }
+    std::vector<uint32_t> DisplayPixels() {
+        Pump();
+        return Flat(rig_.Screen());
+    }
+    std::vector<uint32_t> BufferPixels() {
+        const auto dc = reinterpret_cast<HDC>(rig_.host.Buffer().hDC());
+        const win32::TwipScale& s = rig_.host.Scale();
+        return Flat(Pixels::Of(dc, s.PixelsX(rig_.host.Buffer().Width()), s.PixelsY(rig_.host.Buffer().Height())));
+    }
+    int DisplayWidth() { return rig_.Screen().Width(); }
+
+private:
+    static std::vector<uint32_t> Flat(const Pixels& p) {
+        std::vector<uint32_t> v;
+        v.reserve(static_cast<size_t>(p.Width()) * p.Height());
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x) v.push_back(p.At(x, y));
+        return v;
+    }
+    static int Px(float v) { return static_cast<int>(v); }
+    Win32Rig rig_;
+};
+
+int EnvInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+
+// How text in a new TrueType font comes out: 0 plain, 1 grey levels, 2 coloured fringes.
+int TextSmoothingSeen() {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = 64;
+    bi.bmiHeader.biHeight = -32;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = SelectObject(dc, dib);
+    HFONT font = CreateFontW(-20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
+                             DEFAULT_QUALITY, 0, L"Tahoma");
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    PatBlt(dc, 0, 0, 64, 32, WHITENESS);
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 2, 2, L"Wav", 3);
+    GdiFlush();
+    int seen = 0;
+    for (int i = 0; i < 64 * 32; ++i) {
+        const uint32_t p = static_cast<const uint32_t*>(bits)[i] & 0xFFFFFF;
+        const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        if (r != g || g != b) seen = 2;
+        else if (seen == 0 && r != 0 && r != 255) seen = 1;
+    }
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(dib);
+    DeleteDC(dc);
+    return seen;
+}
+
+// Puts the system's text smoothing (type FE_FONTSMOOTHINGSTANDARD or ..CLEARTYPE) for
+// the life of the object, without writing it to the user's profile.
+class Smoothing {
+public:
+    explicit Smoothing(UINT type) {
+        SystemParametersInfoW(SPI_GETFONTSMOOTHING, 0, &wasOn_, 0);
+        SystemParametersInfoW(SPI_GETFONTSMOOTHINGTYPE, 0, &wasType_, 0);
+        SystemParametersInfoW(SPI_GETFONTSMOOTHINGORIENTATION, 0, &wasOrientation_, 0);
+        SystemParametersInfoW(SPI_SETFONTSMOOTHING, TRUE, nullptr, 0);
+        SystemParametersInfoW(SPI_SETFONTSMOOTHINGORIENTATION, 0,
+                              reinterpret_cast<void*>(uintptr_t{FE_FONTSMOOTHINGORIENTATIONRGB}), 0);
+        SystemParametersInfoW(SPI_SETFONTSMOOTHINGTYPE, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(type)), 0);
+    }
+    ~Smoothing() {
+        SystemParametersInfoW(SPI_SETFONTSMOOTHINGTYPE, 0,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(wasType_)), 0);
+        SystemParametersInfoW(SPI_SETFONTSMOOTHINGORIENTATION, 0,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(wasOrientation_)), 0);
+        SystemParametersInfoW(SPI_SETFONTSMOOTHING, wasOn_, nullptr, 0);
+    }
+
+private:
+    BOOL wasOn_ = FALSE;
+    UINT wasType_ = 0;
+    UINT wasOrientation_ = 0;
+};
+
+// Wine draws text smoothed with grey levels under either setting where its FreeType
+// renders no subpixel coverage (as on the machines this was written on): the ClearType
+// run then shows the grey picture, and says so.
+void RunPictures(UINT type, const char* what) {
+    Smoothing smoothing(type);
+    const int seen = TextSmoothingSeen();
+    EXPECT_GE(seen, 1) << "the system did not smooth text with the " << what << " setting";
+    std::printf("%s setting: text drawn with %s\n", what,
+                seen == 2 ? "coloured fringes" : seen == 1 ? "grey levels" : "no smoothing");
+    const int sequences = EnvInt("AMBREL_WIN32_PICTURE_SEQUENCES", 12);
+    const int steps = EnvInt("AMBREL_WIN32_PICTURE_STEPS", 40);
+    const uint32_t seed = static_cast<uint32_t>(EnvInt("AMBREL_WIN32_PICTURE_SEED", 1));
+    int64_t stepsRun = 0;
+    EXPECT_EQ(picture::RunSequences<Win32PictureDriver>(seed, sequences, steps, false, stepsRun), "");
+    std::printf("picture test on the Windows run time, %s text: %d sequences, %lld steps\n", what,
+                sequences, static_cast<long long>(stepsRun));
+}
+
+TEST(Win32Pictures, AfterEveryStepTheDisplayIsTheFullPassPictureWithGreySmoothing) {
+    RunPictures(FE_FONTSMOOTHINGSTANDARD, "grey anti-aliased");
+}
+
+TEST(Win32Pictures, AfterEveryStepTheDisplayIsTheFullPassPictureWithClearType) {
+    RunPictures(FE_FONTSMOOTHINGCLEARTYPE, "ClearType");
+}
+
+}  // namespace
+}  // namespace ambrel::test
