@@ -1,8 +1,10 @@
-// Prints registry subtrees of HKEY_LOCAL_MACHINE, in both registry views, one line per
-// key and per value, sorted: the package tests compare what an install, an uninstall and
+// Prints registry subtrees of HKEY_LOCAL_MACHINE as a process of this program's bitness
+// sees them (its registry view), one line per key and per value, sorted: the package tests compare what an install, an uninstall and
 // regsvr32 leave there.
 //   RegDump SUBKEY...    e.g. RegDump "Software\Classes\CLSID\{...}"
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,11 +64,11 @@ void Dump(HKEY root, const std::wstring& path, REGSAM view, const std::wstring& 
 
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::wstring> lines;
-    for (int i = 1; i < argc; ++i) {
-        Dump(HKEY_LOCAL_MACHINE, argv[i], KEY_WOW64_64KEY, L"64 ", lines);
-        Dump(HKEY_LOCAL_MACHINE, argv[i], KEY_WOW64_32KEY, L"32 ", lines);
-    }
+    // The program's own view, as a process of its bitness sees the registry.
+    const std::wstring tag = sizeof(void*) == 8 ? L"64 " : L"32 ";
+    for (int i = 1; i < argc; ++i) Dump(HKEY_LOCAL_MACHINE, argv[i], 0, tag, lines);
     std::sort(lines.begin(), lines.end());
+    _setmode(_fileno(stdout), _O_BINARY);  // "\n" line ends, as the shell reads them
     for (const std::wstring& l : lines) {
         // UTF-8, one line each: paths and data here are plain text.
         const int n = WideCharToMultiByte(CP_UTF8, 0, l.c_str(), -1, nullptr, 0, nullptr, nullptr);
