@@ -13,6 +13,7 @@
 PACKAGE_PKGS=(wixl msitools osslsigncode openssl)
 
 package_version() { tr -d '[:space:]' <"$BUILD/win64/package/Version.txt"; }
+package_maker() { head -n1 "$BUILD/win64/package/Maker.txt"; }
 
 # Puts the modules, manifests and header together in $1.
 package_assemble() {
@@ -39,15 +40,16 @@ package_assemble() {
 # Builds the installer packages from the modules in DIST (signed first when signing).
 #   package_msis DIST VERSION [ARCH]   (ARCH: x86, x64 or both when left out)
 package_msis() {
-  local out=$1 version=$2 only=${3:-} wxs=$ROOT/src/package/installer
+  local out=$1 version=$2 only=${3:-} wxs=$ROOT/src/package/installer maker
+  maker=$(package_maker)
   # wixl finds sources by relative path only: run it in the dist.
   ( cd "$out" &&
     if [ -z "$only" ] || [ "$only" = x86 ]; then
-      wixl -a x86 -D Arch=x86 -D Version="$version" -D Module32=x86/Ambrel.ocx \
+      wixl -a x86 -D Arch=x86 -D Version="$version" -D Manufacturer="$maker" -D Module32=x86/Ambrel.ocx \
         -I "$wxs" -o "Ambrel-$version-x86.msi" "$wxs/Ambrel.wxs"
     fi &&
     if [ -z "$only" ] || [ "$only" = x64 ]; then
-      wixl -a x64 -D Arch=x64 -D Version="$version" -D Module32=x86/Ambrel.ocx \
+      wixl -a x64 -D Arch=x64 -D Version="$version" -D Manufacturer="$maker" -D Module32=x86/Ambrel.ocx \
         -D Module64=x64/Ambrel.ocx -I "$wxs" -o "Ambrel-$version-x64.msi" "$wxs/Ambrel.wxs"
     fi )
 }
