@@ -199,9 +199,8 @@ int main() {
         }
         Check(created == CLSID_AmbrelBox, "and that object is an AmbrelBox");
     }
-    HRESULT hr;
     DWORD misc = 0;
-    hr = OleRegGetMiscStatus(CLSID_AmbrelBox, DVASPECT_CONTENT, &misc);
+    HRESULT hr = OleRegGetMiscStatus(CLSID_AmbrelBox, DVASPECT_CONTENT, &misc);
     Check(hr == S_OK && misc == AMBREL_MISCSTATUS, "the manifest's miscStatus", misc);
     ITypeLib* lib = nullptr;
     hr = LoadRegTypeLib(LIBID_Ambrel, AMBREL_TYPELIB_MAJOR, AMBREL_TYPELIB_MINOR, 0, &lib);
