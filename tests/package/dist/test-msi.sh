@@ -36,9 +36,13 @@ KEYS=("Software\\Classes\\CLSID\\$CLSID" 'Software\Classes\Ambrel.AmbrelBox'
 ours() { "$run" --prefix "$prefix" "$dump32" "${KEYS[@]}"; "$run" --prefix "$prefix" "$dump64" "${KEYS[@]}"; }
 # Everything a package may touch: all of HKLM\Software\Classes in both views and the
 # program files folders' trees.
+# The Windows Installer's own containers (Installer, its Features, Products and
+# UpgradeCodes keys) are made empty by the first install in a prefix and stay; what a
+# package puts in them is compared like the rest.
 state() {
-  "$run" --prefix "$prefix" "$dump32" 'Software\Classes'
-  "$run" --prefix "$prefix" "$dump64" 'Software\Classes'
+  { "$run" --prefix "$prefix" "$dump32" 'Software\Classes'
+    "$run" --prefix "$prefix" "$dump64" 'Software\Classes'
+  } | grep -v -x '.. Software\\Classes\\Installer\(\\Features\|\\Products\|\\UpgradeCodes\)\{0,1\}'
   (cd "$drive" && find "Program Files" "Program Files (x86)" -print 2>/dev/null | LC_ALL=C sort)
 }
 
@@ -111,6 +115,15 @@ check_package() {  # check_package MSI BITS...
       cat "$work/regdiff" >&2; }
   [ -s "$work/installed" ] || fail "$name: installed no registry entries"
 }
+
+# A first round, unchecked: Wine registers some of its own type libraries (stdole's,
+# the script host's) lazily, the first time a program uses them. After one install, a
+# run of each script host and an uninstall, what the rounds below see changing is only
+# what the packages do.
+msiexec /i "$(winpath "$dist/Ambrel-$version-x64.msi")" || fail "warm-up: msiexec /i"
+script 32
+script 64
+msiexec /x "$(winpath "$dist/Ambrel-$version-x64.msi")" || fail "warm-up: msiexec /x"
 
 check_package "$dist/Ambrel-$version-x86.msi" 32
 check_package "$dist/Ambrel-$version-x64.msi" 32 64
