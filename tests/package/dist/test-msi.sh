@@ -32,17 +32,24 @@ KEYS=("Software\\Classes\\CLSID\\$CLSID" 'Software\Classes\Ambrel.AmbrelBox'
       'Software\Classes\Interface\{B9F14C91-B817-4504-8A73-9EB828D9EFEB}'
       'Software\Classes\Interface\{B5A266BC-CCDE-4231-B7C3-DF8F9239BEBB}'
       'Software\Classes\TypeLib\{5E86CAD2-1036-4137-9482-6137E4B1D062}')
+# RegDump of one bitness; a run that fails (the Wine server gone mid-run) is retried
+# once and otherwise counted as a failure, never read as an empty registry.
+dump() {
+  local exe=$1 out
+  shift
+  out=$("$run" --prefix "$prefix" "$exe" "$@") || out=$("$run" --prefix "$prefix" "$exe" "$@") ||
+    { fail "$(basename "$exe") $* did not run"; return 1; }
+  [ -n "$out" ] && printf '%s\n' "$out"
+}
 # The control's keys, as 32- and 64-bit processes see them.
-ours() { "$run" --prefix "$prefix" "$dump32" "${KEYS[@]}"; "$run" --prefix "$prefix" "$dump64" "${KEYS[@]}"; }
+ours() { dump "$dump32" "${KEYS[@]}"; dump "$dump64" "${KEYS[@]}"; }
 # Everything a package may touch: all of HKLM\Software\Classes in both views and the
 # program files folders' trees.
 # The Windows Installer's own containers (Installer, its Features, Products and
 # UpgradeCodes keys) are made empty by the first install in a prefix and stay; what a
 # package puts in them is compared like the rest.
 state() {
-  { "$run" --prefix "$prefix" "$dump32" 'Software\Classes'
-    "$run" --prefix "$prefix" "$dump64" 'Software\Classes'
-  } | grep -v -x '.. Software\\Classes\\Installer\(\\Features\|\\Products\|\\UpgradeCodes\)\{0,1\}'
+  { dump "$dump32" 'Software\Classes'; dump "$dump64" 'Software\Classes'; } | grep -v -x '.. Software\\Classes\\Installer\(\\Features\|\\Products\|\\UpgradeCodes\)\{0,1\}'
   (cd "$drive" && find "Program Files" "Program Files (x86)" -print 2>/dev/null | LC_ALL=C sort)
 }
 
@@ -134,9 +141,10 @@ state >"$work/before"
 msiexec /i "$(winpath "$dist/Ambrel-$version-x64.msi")" || fail "upgrade: installing $version"
 msiexec /i "$(winpath "$newer")" || fail "upgrade: installing $newerVersion over it"
 uninstall='Software\Microsoft\Windows\CurrentVersion\Uninstall'
-products=$("$run" --prefix "$prefix" "$dump64" "$uninstall" | grep -c '\[DisplayName\] = sz:Ambrel$')
+dump "$dump64" "$uninstall" >"$work/uninstall"
+products=$(grep -c '\[DisplayName\] = sz:Ambrel$' "$work/uninstall")
 [ "$products" = 1 ] || fail "upgrade: $products Ambrel products installed, expected 1"
-"$run" --prefix "$prefix" "$dump64" "$uninstall" | grep -q "\[DisplayVersion\] = sz:$newerVersion\$" ||
+grep -q "\[DisplayVersion\] = sz:$newerVersion\$" "$work/uninstall" ||
   fail "upgrade: the installed product is not $newerVersion"
 script 64
 msiexec /x "$(winpath "$newer")" || fail "upgrade: removing $newerVersion"
