@@ -7,15 +7,21 @@
 
 namespace ambrel::bench {
 
-inline std::u16string LogLine(uint32_t n, size_t length = 80) {
-    static constexpr const char* kWords[] = {
-        "request", "id", "accepted", "from", "worker", "queue", "depth", "ok", "retry",
-        "timeout", "after", "ms", "connection", "closed", "by", "peer", "state", "ready"};
+// The time stamp and level every log line starts with, room reserved for the rest.
+inline std::u16string LogLineStart(uint32_t n, size_t length) {
     std::u16string s;
     s.reserve(length + 16);
     const uint32_t t = n * 7919u;
     for (char c : std::to_string(10000000u + t % 90000000u)) s += static_cast<char16_t>(c);
     s += u" INFO";
+    return s;
+}
+
+inline std::u16string LogLine(uint32_t n, size_t length = 80) {
+    static constexpr const char* kWords[] = {
+        "request", "id", "accepted", "from", "worker", "queue", "depth", "ok", "retry",
+        "timeout", "after", "ms", "connection", "closed", "by", "peer", "state", "ready"};
+    std::u16string s = LogLineStart(n, length);
     uint32_t k = n;
     while (s.size() < length) {
         s += u' ';
@@ -38,11 +44,7 @@ inline std::u16string MixedLogLine(uint32_t n, size_t length = 80) {
         u"\u30AD\u30E5\u30FC", u"\u5B8C\u4E86", u"\u670D\u52A1\u5668",
         u"\u8FDE\u63A5\u8D85\u65F6", u"\u51E6\u7406\u4E2D", u"\u53D7\u4FE1",
         u"\u65E5\u5FD7\u8BB0\u5F55"};
-    std::u16string s;
-    s.reserve(length + 16);
-    const uint32_t t = n * 7919u;
-    for (char c : std::to_string(10000000u + t % 90000000u)) s += static_cast<char16_t>(c);
-    s += u" INFO";
+    std::u16string s = LogLineStart(n, length);
     uint32_t k = n;
     bool cjk = true;
     while (s.size() < length) {

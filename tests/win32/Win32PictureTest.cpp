@@ -13,62 +13,22 @@
 #include <cstdlib>
 
 #include "reliability/PictureRun.h"
-#include "win32/Win32Rig.h"
+#include "win32/Win32StepDriver.h"
 
 namespace ambrel::test {
 namespace {
 
-class Win32PictureDriver {
+class Win32PictureDriver : public Win32StepDriver {
 public:
-    explicit Win32PictureDriver(int slot) : rig_(460, 360) {
+    explicit Win32PictureDriver(int slot) : Win32StepDriver(460, 360) {
         SetWindowPos(rig_.form.Get(), HWND_TOP, 40 + slot * 500, 40, 0, 0,
                      SWP_NOSIZE | SWP_NOACTIVATE);
         Pump();
     }
 
-    AmbrelBox& Box() { return *rig_.box; }
-    host::Host& Host() { return rig_.host; }
-    void Resize(int w, int h) {
-        rig_.host.SetBounds(RECT{0, 0, w, h});
-        Pump();
-    }
-    void Paint() {
-        RedrawWindow(rig_.Display(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        Pump();
-    }
-    void UserScroll(int16_t value) {
-        const host::ScrollBar& vPos = rig_.host.VPos();
-        const int low = std::min(vPos.Min(), vPos.Max()), high = std::max(vPos.Min(), vPos.Max());
-        const int target = std::clamp<int>(value, low, high);
-        SendMessageW(rig_.host.Window(), WM_VSCROLL,
-                     MAKEWPARAM(SB_THUMBPOSITION, std::abs(target - vPos.Min())),
-                     reinterpret_cast<LPARAM>(rig_.host.ScrollBarWindow()));
-    }
-    // A real wheel message at the display under the step's lines-per-notch setting; the
-    // system's own setting is put back after it.
-    void Wheel(int32_t delta, int32_t perNotch) {
-        UINT saved = 3;
-        SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &saved, 0);
-        const UINT lines = perNotch < 0 ? WHEEL_PAGESCROLL : static_cast<UINT>(perNotch);
-        SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, lines, nullptr, 0);
-        SendMessageW(rig_.Display(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<int16_t>(delta))), 0);
-        SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0);
-        Pump();
-    }
-    void MouseDown(int16_t, float x, float y) { rig_.Mouse(WM_LBUTTONDOWN, Px(x), Px(y), MK_LBUTTON); }
-    void MouseMove(int16_t, float x, float y) { rig_.Mouse(WM_MOUSEMOVE, Px(x), Px(y), MK_LBUTTON); }
-    void MouseUp(int16_t, float x, float y) {
-        rig_.Mouse(WM_LBUTTONUP, Px(x), Px(y), 0);
-        Pump();
-    }
-    void SetFontMetrics(int, int) {}
     int TakeEventError() {
         rig_.callbacks.errors.clear();
         return 0;
-    }
-    size_t ShownForms() { return 0; }
-    void OnStringSelected(std::function<void()> f) {
-        rig_.callbacks.onSelected = [f = std::move(f)](std::u16string&) { f(); };
     }
     std::vector<uint32_t> DisplayPixels() {
         Pump();
@@ -89,8 +49,6 @@ private:
             for (int x = 0; x < p.Width(); ++x) v.push_back(p.At(x, y));
         return v;
     }
-    static int Px(float v) { return static_cast<int>(v); }
-    Win32Rig rig_;
 };
 
 int EnvInt(const char* name, int fallback) {

@@ -173,6 +173,22 @@ std::string DispId(DISPID id) {
     return "((DISPID)" + (id < 0 ? std::to_string(id) : Hex(static_cast<unsigned long>(id), 0)) + ")";
 }
 
+// The IUnknown and IDispatch slots a dispatch interface's C vtable starts with.
+std::string DispatchSlots(const std::string& self) {
+    const std::string slot = "    HRESULT (STDMETHODCALLTYPE *";
+    const std::string me = ")(" + self + "* This";
+    return slot + "QueryInterface" + me + ", REFIID riid, void** ppvObject);\n" +
+           "    ULONG (STDMETHODCALLTYPE *AddRef" + me + ");\n" +
+           "    ULONG (STDMETHODCALLTYPE *Release" + me + ");\n" +
+           slot + "GetTypeInfoCount" + me + ", UINT* pctinfo);\n" +
+           slot + "GetTypeInfo" + me + ", UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo);\n" +
+           slot + "GetIDsOfNames" + me +
+           ", REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId);\n" +
+           slot + "Invoke" + me +
+           ", DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams, "
+           "VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr);\n";
+}
+
 std::string Header() {
     std::string h;
     h += "/* Ambrel.h: the AmbrelBox control for C and C++ hosts (MinGW-w64 and MSVC).\n";
@@ -235,18 +251,7 @@ std::string Header() {
 
     h += "#else /* C */\n\n";
     h += "typedef struct _AmbrelBoxVtbl {\n    BEGIN_INTERFACE\n";
-    h += "    HRESULT (STDMETHODCALLTYPE *QueryInterface)(_AmbrelBox* This, REFIID riid, "
-         "void** ppvObject);\n";
-    h += "    ULONG (STDMETHODCALLTYPE *AddRef)(_AmbrelBox* This);\n";
-    h += "    ULONG (STDMETHODCALLTYPE *Release)(_AmbrelBox* This);\n";
-    h += "    HRESULT (STDMETHODCALLTYPE *GetTypeInfoCount)(_AmbrelBox* This, UINT* pctinfo);\n";
-    h += "    HRESULT (STDMETHODCALLTYPE *GetTypeInfo)(_AmbrelBox* This, UINT iTInfo, LCID lcid, "
-         "ITypeInfo** ppTInfo);\n";
-    h += "    HRESULT (STDMETHODCALLTYPE *GetIDsOfNames)(_AmbrelBox* This, REFIID riid, "
-         "LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId);\n";
-    h += "    HRESULT (STDMETHODCALLTYPE *Invoke)(_AmbrelBox* This, DISPID dispIdMember, "
-         "REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult, "
-         "EXCEPINFO* pExcepInfo, UINT* puArgErr);\n";
+    h += DispatchSlots("_AmbrelBox");
     for (const Member& m : kMembers) {
         const std::string arg = Argument(m);
         h += "    HRESULT (STDMETHODCALLTYPE *" + MethodName(m) + ")(_AmbrelBox* This" +
@@ -267,18 +272,7 @@ std::string Header() {
                  "(This, a))\n";
     }
     h += "\ntypedef struct __AmbrelBoxVtbl {\n    BEGIN_INTERFACE\n";
-    h += "    HRESULT (STDMETHODCALLTYPE *QueryInterface)(__AmbrelBox* This, REFIID riid, "
-         "void** ppvObject);\n";
-    h += "    ULONG (STDMETHODCALLTYPE *AddRef)(__AmbrelBox* This);\n";
-    h += "    ULONG (STDMETHODCALLTYPE *Release)(__AmbrelBox* This);\n";
-    h += "    HRESULT (STDMETHODCALLTYPE *GetTypeInfoCount)(__AmbrelBox* This, UINT* pctinfo);\n";
-    h += "    HRESULT (STDMETHODCALLTYPE *GetTypeInfo)(__AmbrelBox* This, UINT iTInfo, "
-         "LCID lcid, ITypeInfo** ppTInfo);\n";
-    h += "    HRESULT (STDMETHODCALLTYPE *GetIDsOfNames)(__AmbrelBox* This, REFIID riid, "
-         "LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId);\n";
-    h += "    HRESULT (STDMETHODCALLTYPE *Invoke)(__AmbrelBox* This, DISPID dispIdMember, "
-         "REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult, "
-         "EXCEPINFO* pExcepInfo, UINT* puArgErr);\n";
+    h += DispatchSlots("__AmbrelBox");
     h += "    END_INTERFACE\n} __AmbrelBoxVtbl;\n\n";
     h += "interface __AmbrelBox {\n    CONST_VTBL struct __AmbrelBoxVtbl* lpVtbl;\n};\n\n";
     h += "#endif /* C */\n\n#endif /* AMBREL_H_INCLUDED */\n";
