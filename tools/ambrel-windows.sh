@@ -34,7 +34,7 @@ test_windows() {
 # ./ambrel demo [FILE]: the control on a form under Wine, fed from FILE, standard input
 # or a built-in sample. With no display it runs on a private one and saves a PNG.
 demo_windows() {
-  trap windows_cleanup EXIT
+  trap 'demo_unregister; windows_cleanup' EXIT
   build_windows win64 --target ambrel_demo
   local demo=$BUILD/win64/ambrel_demo.exe args=()
   [ -f "$demo" ] || { echo "the Windows demo is not built yet" >&2; return 2; }
@@ -50,4 +50,15 @@ demo_windows() {
   else
     "$WINE_RUN" --prefix "$BUILD/wine" "$demo" "${args[@]}"
   fi
+}
+
+# The demo unregisters its module when it closes; one stopped from outside (Ctrl+C, a
+# kill) never gets there, and the tests that need nothing registered would fail on the
+# prefix it left. So the module is unregistered once more, quietly, when ./ambrel demo
+# ends for any reason.
+demo_unregister() {
+  local ocx
+  ocx="Z:$(printf '%s' "$BUILD/win64/package/Ambrel.ocx" | tr / '\\')"
+  AMBREL_WINE_LOADER=/usr/lib/wine/wine64 "$WINE_RUN" --prefix "$BUILD/wine" \
+    'C:\windows\system32\regsvr32.exe' /s /u "$ocx" >/dev/null 2>&1 || true
 }
