@@ -80,7 +80,7 @@ TEST(BeyondAnsiFont, ANewFontMeasuresTheCharactersWithoutAnAnsiCodeAgain) {
     ASSERT_EQ(rows.size(), expected.size());
     size_t at = 0;
     for (size_t k = 0; k < rows.size(); ++k) {
-        EXPECT_EQ(static_cast<int32_t>(at), expected[k].start);
+        EXPECT_EQ(static_cast<int32_t>(at), expected[k]);
         at += rows[k].size();
     }
 }
