@@ -18,6 +18,7 @@
 // of the first half, so no break falls between the two. The running width is 32-bit
 // arithmetic that raises overflow instead of wrapping, a carried width included.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
@@ -53,24 +54,34 @@ std::vector<int32_t> WrapText(std::u16string_view text, const WidthOf& widthOf,
     // inside the row only when it lies after the row start, so that start value never
     // breaks a row.
     int32_t lastSpace = 1;
-    // Width of last space .. i, kept as the text goes so a soft break never sums the
-    // carried part again. 64 bits hold any sum of 32-bit widths over a 32-bit length.
-    int64_t sinceSpace = 0;
+    // The running width just before the last space. While that space is inside the row
+    // the running width has not restarted since it, so running - beforeSpace is the
+    // width of last space .. i without summing it again; 64 bits hold any such difference.
+    int64_t beforeSpace = 0;
+    // running > available for a whole running width is running > floor(available); the
+    // integer test keeps the per-character step free of a conversion. A NaN room never
+    // breaks, as the comparison in double precision would not.
+    const int64_t over = std::isnan(available)       ? INT64_MAX
+                         : available >= 4294967296.0 ? INT64_MAX
+                         : available < -4294967296.0 ? INT64_MIN
+                                                     : static_cast<int64_t>(std::floor(available));
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t i = 1; i <= length; ++i) {
         const auto at = static_cast<size_t>(i - 1);
         const char16_t c = text[at];
         const int32_t w = WidthOfUnit(widthOf, text, at);
         running = CheckedAdd(running, w);
-        sinceSpace += w;
-        if (static_cast<double>(running) > available && i > rowStart &&
-            !IsSecondHalfAt(text, at)) {
-            int32_t breakPos = i;
-            if (lastSpace > rowStart && CheckedSub(i, lastSpace) <= maxMargin &&
-                static_cast<double>(sinceSpace) <= available) {
-                breakPos = lastSpace;
-                if (sinceSpace > INT32_MAX || sinceSpace < INT32_MIN) host::RaiseOverflow();
-                running = static_cast<int32_t>(sinceSpace);
+        if (running > over && i > rowStart && !IsSecondHalfAt(text, at)) {
+            bool soft = false;
+            int64_t carried = 0;
+            if (lastSpace > rowStart && CheckedSub(i, lastSpace) <= maxMargin) {
+                carried = running - beforeSpace;
+                soft = static_cast<double>(carried) <= available;
+            }
+            const int32_t breakPos = soft ? lastSpace : i;
+            if (soft) {
+                if (carried > INT32_MAX || carried < INT32_MIN) host::RaiseOverflow();
+                running = static_cast<int32_t>(carried);
             } else {
                 running = w;
             }
@@ -82,7 +93,7 @@ std::vector<int32_t> WrapText(std::u16string_view text, const WidthOf& widthOf,
         // that break.
         if (c == u' ') {
             lastSpace = i;
-            sinceSpace = w;
+            beforeSpace = static_cast<int64_t>(running) - w;
         }
     }
     return rowStarts;
