@@ -75,6 +75,25 @@ inline std::vector<BeyondAnsiCase> BeyondAnsiCases() {
     };
 }
 
+// Ordinary log lines, ASCII only, each long enough for several rows at 4800 twips: the
+// checks hold for them at any margin too (a wide margin makes soft breaks that carry
+// many characters onto the next row).
+inline std::vector<std::u16string> OrdinaryLogLines() {
+    return {
+        u"2026-12-24 15:32:24.118 INFO  [worker-3] Connection to the order service established "
+        u"after 3 retries; the queue holds 1,204 messages waiting for delivery to the warehouse "
+        u"system",
+        u"2026-12-24 15:32:24.352 WARN  [worker-1] Slow response from the payment gateway: "
+        u"2,418 ms for request 7f3a-91c2, above the 1,500 ms limit set in the configuration",
+        u"2026-12-24 15:32:25.007 ERROR [scheduler] Job nightly-export failed at step 4 of 9 "
+        u"(write archive): the disk holding /var/spool/export has 312 MB left of 40 GB",
+        u"2026-12-24 15:32:25.640 DEBUG [http-8080] GET /api/v2/orders?customer=10442&status="
+        u"open&page=3 answered 200 with 48 items in 37 ms from cache",
+        u"2026-12-24 15:32:26.001 INFO  [main] Checkpoint written: 18,220 lines in the history, "
+        u"2 lines queued during the last selection, view at the newest line",
+    };
+}
+
 // What the checks need of a control on a run time.
 struct BeyondAnsiRig {
     AmbrelBox& box;
