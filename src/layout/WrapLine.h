@@ -7,8 +7,8 @@
 // characters back from i, and the part carried onto the next row (the space up to and
 // including i) fits by itself; otherwise it breaks hard at i (i starts the next row).
 // The running width of the new row is then the width of everything standing on it.
-// So every row fits, except a row of one character wider than the room by itself, and
-// no row is empty except the one row of an empty text. A maxMargin of 0 or less makes
+// So no row is empty except the one row of an empty text, and, widths being
+// non-negative, every row fits except a row of one character wider than the room. A maxMargin of 0 or less makes
 // every break hard.
 //
 // Positions are 1-based code units; widths are whole scale units from widthOf, which
