@@ -3,6 +3,7 @@
 // lines through a sink that records what would be raised.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -280,6 +281,159 @@ TEST(Win32Uia, AfterTheControlGoesEveryMethodAnswersNotAvailableAndHeldObjectsSt
     root.Reset();
     EXPECT_EQ(g_live, 0);
     win32::SetUiaObjectCounter(nullptr, nullptr);
+}
+
+// The client side of the system's UI Automation core, declared here as the provider side
+// is (its header does not compile as C++), loaded at run time.
+using HUiaNode = void*;
+struct UiaConditionDecl {
+    int conditionType;  // 0: true
+};
+struct UiaCacheRequestDecl {
+    UiaConditionDecl* viewCondition;
+    int scope;  // 1: the element itself
+    PROPERTYID* properties;
+    int propertyCount;
+    PATTERNID* patterns;
+    int patternCount;
+    int elementMode;  // 1: full
+};
+struct UiaClient {
+    HRESULT(WINAPI* NodeFromHandle)(HWND, HUiaNode*) = nullptr;
+    HRESULT(WINAPI* GetPropertyValue)(HUiaNode, PROPERTYID, VARIANT*) = nullptr;
+    HRESULT(WINAPI* Navigate)(HUiaNode, NavigateDirection, UiaConditionDecl*, UiaCacheRequestDecl*,
+                              SAFEARRAY**, BSTR*) = nullptr;
+    HRESULT(WINAPI* NodeFromVariant)(VARIANT*, HUiaNode*) = nullptr;
+    BOOL(WINAPI* NodeRelease)(HUiaNode) = nullptr;
+
+    UiaClient() {
+        const HMODULE m = LoadLibraryW(L"uiautomationcore.dll");
+        if (!m) return;
+        Take(m, "UiaNodeFromHandle", NodeFromHandle);
+        Take(m, "UiaGetPropertyValue", GetPropertyValue);
+        Take(m, "UiaNavigate", Navigate);
+        Take(m, "UiaHUiaNodeFromVariant", NodeFromVariant);
+        Take(m, "UiaNodeRelease", NodeRelease);
+    }
+    template <typename Fn>
+    static void Take(HMODULE m, const char* name, Fn& fn) {
+        fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(m, name)));
+    }
+    bool Usable() const { return NodeFromHandle && GetPropertyValue && Navigate && NodeFromVariant && NodeRelease; }
+
+    LONG Long(HUiaNode node, PROPERTYID id) const {
+        VARIANT v;
+        VariantInit(&v);
+        if (FAILED(GetPropertyValue(node, id, &v)) || v.vt != VT_I4) return -1;
+        return v.lVal;
+    }
+    std::wstring Name(HUiaNode node) const {
+        VARIANT v;
+        VariantInit(&v);
+        GetPropertyValue(node, UIA_NamePropertyId, &v);
+        std::wstring s = v.vt == VT_BSTR ? std::wstring(v.bstrVal, SysStringLen(v.bstrVal)) : L"(none)";
+        VariantClear(&v);
+        return s;
+    }
+    // The node the core's navigation reaches, nullptr for none.
+    HUiaNode Go(HUiaNode from, NavigateDirection direction) const {
+        UiaConditionDecl always{0};
+        PROPERTYID wanted = UIA_NamePropertyId;
+        UiaCacheRequestDecl request{&always, 1, &wanted, 1, nullptr, 0, 1};
+        SAFEARRAY* data = nullptr;
+        BSTR tree = nullptr;
+        HUiaNode to = nullptr;
+        if (SUCCEEDED(Navigate(from, direction, &always, &request, &data, &tree)) && data) {
+            LONG at[2] = {0, 0};
+            VARIANT v;
+            VariantInit(&v);
+            if (SUCCEEDED(SafeArrayGetElement(data, at, &v))) NodeFromVariant(&v, &to);
+            SafeArrayDestroy(data);
+        }
+        SysFreeString(tree);
+        return to;
+    }
+};
+
+// What a client thread read of the display through the core.
+struct ClientView {
+    HRESULT node = E_FAIL;
+    LONG controlType = -1, liveSetting = -1;
+    std::wstring firstName, lastName;
+    LONG firstType = -1, lastType = -1;
+    std::wstring afterFirst;
+};
+
+// Stands between the run time and the control's list: records the threads it is asked on.
+struct ThreadWatchingList final : host::AccessibleList {
+    explicit ThreadWatchingList(host::AccessibleList& to) : to(to) {}
+    int32_t ChildCount() const override { return Seen(), to.ChildCount(); }
+    std::u16string ChildName(int32_t c) const override { return Seen(), to.ChildName(c); }
+    bool ChildInView(int32_t c, host::ScaleRect& r) override { return Seen(), to.ChildInView(c, r); }
+    int32_t ChildAt(float x, float y) override { return Seen(), to.ChildAt(x, y); }
+    void Seen() const {
+        ++calls;
+        if (GetCurrentThreadId() != owner) ++elsewhere;
+    }
+    host::AccessibleList& to;
+    const DWORD owner = GetCurrentThreadId();
+    mutable std::atomic<int> calls{0}, elsewhere{0};
+};
+
+TEST(Win32Uia, ThroughTheSystemsCoreAClientThreadReadsTheListAndItsLinesOnTheControlsThread) {
+    Com com;
+    const UiaClient client;
+    if (!client.Usable()) GTEST_SKIP() << "no UI Automation client functions here";
+    UiaRig rig(12);
+    ThreadWatchingList watched(*rig.box);
+    rig.host.SetAccessibleList(&watched);
+    const HWND display = rig.Display();
+    ClientView seen;
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread reader([&] {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        HUiaNode node = nullptr;
+        seen.node = client.NodeFromHandle(display, &node);
+        if (SUCCEEDED(seen.node) && node) {
+            seen.controlType = client.Long(node, UIA_ControlTypePropertyId);
+            seen.liveSetting = client.Long(node, UIA_LiveSettingPropertyId);
+            if (HUiaNode first = client.Go(node, NavigateDirection_FirstChild)) {
+                seen.firstName = client.Name(first);
+                seen.firstType = client.Long(first, UIA_ControlTypePropertyId);
+                if (HUiaNode next = client.Go(first, NavigateDirection_NextSibling)) {
+                    seen.afterFirst = client.Name(next);
+                    client.NodeRelease(next);
+                }
+                client.NodeRelease(first);
+            }
+            if (HUiaNode last = client.Go(node, NavigateDirection_LastChild)) {
+                seen.lastName = client.Name(last);
+                seen.lastType = client.Long(last, UIA_ControlTypePropertyId);
+                client.NodeRelease(last);
+            }
+            client.NodeRelease(node);
+        }
+        CoUninitialize();
+        SetEvent(done);
+    });
+    // The control's thread pumps while the client asks: the core's calls come through it.
+    const ULONGLONG give_up = GetTickCount64() + 20000;
+    while (MsgWaitForMultipleObjects(1, &done, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0 &&
+           GetTickCount64() < give_up)
+        Pump();
+    reader.join();
+    CloseHandle(done);
+    ASSERT_EQ(seen.node, S_OK);
+    EXPECT_EQ(seen.controlType, uia::kListControlType);
+    EXPECT_EQ(seen.liveSetting, uia::kLiveSettingPolite);
+    EXPECT_EQ(seen.firstName, Line(1));
+    EXPECT_EQ(seen.firstType, uia::kListItemControlType);
+    EXPECT_EQ(seen.afterFirst, Line(2));
+    EXPECT_EQ(seen.lastName, Line(12));
+    EXPECT_EQ(seen.lastType, uia::kListItemControlType);
+    EXPECT_GT(watched.calls, 0);
+    EXPECT_EQ(watched.elsewhere, 0) << "the control is only touched from its own thread";
+    rig.host.SetAccessibleList(rig.box.get());
 }
 
 TEST(Win32Uia, SwitchedOffTheDisplayAnswersActiveAccessibilityAlone) {

@@ -74,6 +74,13 @@ bool DisplayAutomation::GetObject(WPARAM wp, LPARAM lp, LRESULT& result) noexcep
     return true;
 }
 
+bool DisplayAutomation::OnMessage(UINT msg, WPARAM wp, LPARAM lp) noexcept {
+    if (msg == WM_TIMER) return announcer_.Timer(wp);
+    if (msg != ListProvider::CallMessage() || msg == 0) return false;
+    if (provider_) provider_->RunCall(lp);  // a provider cut off takes no calls
+    return true;
+}
+
 void DisplayAutomation::ListChanged(const host::ListChange& change) noexcept {
     if (provider_) provider_->ListChanged(change);
     announcer_.ListChanged(change);

@@ -32,7 +32,9 @@ public:
     // WM_GETOBJECT: true with the result when the request is for the native provider.
     bool GetObject(WPARAM wp, LPARAM lp, LRESULT& result) noexcept;
     void ListChanged(const host::ListChange& change) noexcept;
-    bool Timer(UINT_PTR id) noexcept { return announcer_.Timer(id); }
+    // A message of the display window that is this object's (the announcements' timer,
+    // a call of the provider from another thread): handled, true.
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp) noexcept;
     // Cuts off the provider handed out, if any, and stops the announcements; the window
     // is still there (it may be being destroyed).
     void Disconnect() noexcept;

@@ -10,6 +10,14 @@
 // are made on demand and hold nothing but the serial, so one whose line has been trimmed
 // or cleared answers UIA_E_ELEMENTNOTAVAILABLE.
 //
+// Threads: the core may call from any thread (its own, or a client's in this process).
+// Every method runs on the display window's thread: a call from another thread is sent
+// there (SendMessage of the run time's call message, which the window hands to
+// RunCall), so the control is only ever touched from its own thread, while that thread
+// pumps or waits. References are counted atomically. (The providers do not ask for COM
+// threading: a core that calls back into the apartment while it waits on its own
+// threads, as Wine's does while navigating, would then block the window's thread.)
+//
 // Clients may hold elements as long as they like. Once the run time disconnects the root
 // (the control lets go of its list, or the display window goes), every method of the root
 // and of every element answers UIA_E_ELEMENTNOTAVAILABLE and nothing of the control is
@@ -17,7 +25,10 @@
 #pragma once
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
+#include <type_traits>
+#include <mutex>
 
 #include "host/AccessibleList.h"
 #include "host/win32/TwipScale.h"
@@ -49,6 +60,11 @@ public:
     // What a change of the history did to the list: keeps the serials in step.
     void ListChanged(const host::ListChange& change) noexcept;
 
+    // The window message that carries a call from another thread (registered once).
+    static UINT CallMessage() noexcept;
+    // On the window's thread, for the call message: runs the call waiting, when lp is it.
+    void RunCall(LPARAM lp) noexcept;
+
     // IUnknown (answers also once disconnected: a client must be able to let go)
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) noexcept override;
     ULONG STDMETHODCALLTYPE AddRef() noexcept override;
@@ -78,6 +94,15 @@ private:
     friend class LineProvider;
     ~ListProvider();
 
+    // Runs body (HRESULT()) on the window's thread and answers what it answers; once
+    // disconnected (or when the window cannot take the call), UIA_E_ELEMENTNOTAVAILABLE.
+    template <typename F>
+    HRESULT OnWindowThread(F&& body) noexcept {
+        return Cross([](void* f) -> HRESULT { return (*static_cast<std::remove_reference_t<F>*>(f))(); },
+                     &body);
+    }
+    HRESULT Cross(HRESULT (*run)(void*), void* body) noexcept;
+
     // The child (1..ChildCount) whose line has the serial, 0 when it has gone; and back.
     int32_t ChildOfSerial(int64_t serial) const;
     int64_t SerialOfChild(int32_t child) const;
@@ -86,12 +111,26 @@ private:
     // The rectangle of child's rows on the screen (pixels); false when out of view.
     bool RowsOnScreen(int32_t child, RECT& r) const;
 
-    LONG refs_ = 1;
+    // One crossing from another thread: the body, and its answer once run.
+    struct Crossing {
+        HRESULT (*run)(void*);
+        void* body;
+        HRESULT result;
+    };
+
+    std::atomic<LONG> refs_{1};
+    std::atomic<bool> connected_{true};
+    // Read and written on the window's thread only:
     host::AccessibleList* list_;  // nullptr once disconnected
     const TwipScale* scale_;
     HWND window_;
     const UiaCore* core_;
-    int64_t nextSerial_;             // the serial the next added line gets; only ever grows
+    int64_t nextSerial_;  // the serial the next added line gets; only ever grows
+    // From any thread:
+    const DWORD windowThread_;
+    std::mutex crossing_;                     // one call from another thread at a time
+    std::atomic<Crossing*> waiting_{nullptr};  // the call being sent, while it is
+    std::mutex linesLock_;                    // guards lines_ (elements go on any thread)
     LineProvider* lines_ = nullptr;  // the line elements alive, linked through their own fields
 };
 

@@ -401,9 +401,6 @@ LRESULT Win32Host::OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_ERASEBKGND: return 1;  // Paint draws every pixel
         case WM_MOUSEWHEEL: return OnMouseWheel(hwnd, wp, lp);
         case WM_GETOBJECT: return OnGetObject(hwnd, wp, lp);
-        case WM_TIMER:
-            if (automation_->Timer(wp)) return 0;
-            return DefWindowProcW(hwnd, msg, wp, lp);
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             OnFocusMessage(msg, reinterpret_cast<HWND>(wp));
@@ -436,7 +433,11 @@ LRESULT Win32Host::OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (ButtonsHeld(wp) == 0 && GetCapture() == hwnd) ReleaseCapture();
             return 0;
         }
-        default: return DefWindowProcW(hwnd, msg, wp, lp);
+        default:
+            // The announcements' timer, and calls of the UI Automation provider from
+            // other threads.
+            if (automation_->OnMessage(msg, wp, lp)) return 0;
+            return DefWindowProcW(hwnd, msg, wp, lp);
     }
 }
 
