@@ -26,6 +26,10 @@ struct Com {
 
 std::wstring Line(int n) { return L"line " + std::to_wstring(n); }
 std::u16string Text(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
+std::wstring AnnouncementTextOf(const std::wstring& line, int32_t lines) {
+    const std::u16string t = win32::AnnouncementText(Text(line), lines);
+    return std::wstring(t.begin(), t.end());
+}
 
 struct UiaRig : Win32Rig {
     explicit UiaRig(int count, int32_t limit = 100) {
@@ -281,6 +285,111 @@ TEST(Win32Uia, AfterTheControlGoesEveryMethodAnswersNotAvailableAndHeldObjectsSt
     root.Reset();
     EXPECT_EQ(g_live, 0);
     win32::SetUiaObjectCounter(nullptr, nullptr);
+}
+
+// Takes the announcements in place of the system's core: what would be raised, when.
+struct RecordingSink final : win32::AnnouncementSink {
+    bool ClientsListening() noexcept override {
+        ++asked;
+        return listening;
+    }
+    void Announce(const std::u16string& text) noexcept override {
+        said.push_back(std::wstring(text.begin(), text.end()));
+        at.push_back(GetTickCount64());
+    }
+    bool listening = true;
+    int asked = 0;
+    std::vector<std::wstring> said;
+    std::vector<ULONGLONG> at;
+};
+
+struct AnnouncingRig : UiaRig {
+    explicit AnnouncingRig(int count) : UiaRig(count) { Automation().SetAnnouncementSink(&sink); }
+    ~AnnouncingRig() { Automation().SetAnnouncementSink(nullptr); }
+    // The 500 ms are up (the display's timer, delivered now).
+    void Tick() { SendMessageW(Display(), WM_TIMER, win32::LineAnnouncer::kTimerId, 0); }
+    bool Timing() { return Automation().Announcer().Timing(); }
+    RecordingSink sink;
+};
+
+TEST(Win32Uia, ABurstAnnouncesItsFirstLineAtOnceThenTheNewestWithItsCountOncePer500Ms) {
+    AnnouncingRig rig(5);
+    for (int i = 6; i <= 15; ++i) rig.AddLine(Line(i));
+    EXPECT_EQ(rig.sink.said, (std::vector<std::wstring>{Line(6)}));
+    EXPECT_TRUE(rig.Timing());
+    rig.Tick();
+    EXPECT_EQ(rig.sink.said.back(), Line(15) + L" (9 new lines)");
+    rig.Tick();  // nothing came meanwhile: the timer stops, nothing is said
+    EXPECT_EQ(rig.sink.said.size(), 2u);
+    EXPECT_FALSE(rig.Timing());
+    rig.AddLine(Line(16));  // quiet for 500 ms: said at once
+    EXPECT_EQ(rig.sink.said.back(), Line(16));
+    rig.AddLine(Line(17));
+    EXPECT_EQ(rig.sink.said.size(), 3u);
+    rig.Tick();
+    EXPECT_EQ(rig.sink.said.back(), Line(17)) << "one line: no count";
+    EXPECT_EQ(AnnouncementTextOf(L"x", 2), L"x (2 new lines)");
+    EXPECT_TRUE(rig.callbacks.errors.empty());
+}
+
+TEST(Win32Uia, TheWindowTimerSpacesTheAnnouncementsOfABurstByHalfASecond) {
+    AnnouncingRig rig(5);
+    for (int i = 6; i <= 8; ++i) rig.AddLine(Line(i));
+    const ULONGLONG give_up = GetTickCount64() + 5000;
+    while (rig.sink.said.size() < 2 && GetTickCount64() < give_up) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        Pump();
+    }
+    ASSERT_EQ(rig.sink.said.size(), 2u);
+    EXPECT_EQ(rig.sink.said[1], Line(8) + L" (2 new lines)");
+    EXPECT_GE(rig.sink.at[1] - rig.sink.at[0], 480u);  // the timer's 500 ms, to its resolution
+}
+
+TEST(Win32Uia, NothingIsAnnouncedWithNoListenerInAHeldViewForQueuedLinesOrAfterClear) {
+    {  // Nobody listens: one question a push, nothing else.
+        AnnouncingRig rig(5);
+        rig.sink.listening = false;
+        for (int i = 6; i <= 9; ++i) rig.AddLine(Line(i));
+        EXPECT_TRUE(rig.sink.said.empty());
+        EXPECT_EQ(rig.sink.asked, 4);
+        EXPECT_FALSE(rig.Timing());
+    }
+    {  // Held back by the user: nothing, also for what waited; following again resumes.
+        AnnouncingRig rig(30);
+        rig.AddLine(L"before");
+        rig.AddLine(L"waiting");
+        rig.host.VPos().SetValue(20);
+        rig.AddLine(L"held");
+        rig.Tick();
+        EXPECT_EQ(rig.sink.said, (std::vector<std::wstring>{L"before"}));
+        EXPECT_FALSE(rig.Timing());
+        rig.AddLine(L"still held");
+        EXPECT_EQ(rig.sink.said.size(), 1u);
+        rig.host.VPos().SetValue(rig.host.VPos().Max());  // back at the newest line
+        EXPECT_EQ(rig.sink.said.size(), 1u) << "returning says nothing by itself";
+        rig.AddLine(L"following");
+        EXPECT_EQ(rig.sink.said.back(), L"following");
+    }
+    {  // Queued during a drag: said when shown, at the release.
+        AnnouncingRig rig(5);
+        rig.Mouse(WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
+        rig.AddLine(L"six");
+        rig.AddLine(L"seven");
+        rig.Tick();
+        EXPECT_TRUE(rig.sink.said.empty());
+        rig.Mouse(WM_LBUTTONUP, 5, 5, 0);
+        ASSERT_FALSE(rig.sink.said.empty());
+        rig.Tick();
+        EXPECT_EQ(rig.sink.said.back().substr(0, 5), L"seven") << "the newest shown line last";
+    }
+    {  // Clear says nothing and drops what waited.
+        AnnouncingRig rig(5);
+        rig.AddLine(L"six");
+        rig.AddLine(L"seven");
+        rig.box->Clear();
+        rig.Tick();
+        EXPECT_EQ(rig.sink.said, (std::vector<std::wstring>{L"six"}));
+    }
 }
 
 // The client side of the system's UI Automation core, declared here as the provider side
