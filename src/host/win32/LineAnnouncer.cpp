@@ -4,9 +4,6 @@ namespace ambrel::win32 {
 
 namespace {
 
-// Lines a change added: a push adds one.
-int32_t LinesAdded(const host::ListChange& change) { return change.added ? 1 : 0; }
-
 std::u16string Decimal(int32_t n) {
     std::u16string digits;
     do {

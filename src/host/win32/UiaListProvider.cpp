@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/win32/ComPtr.h"
+#include "host/win32/LineAnnouncer.h"
 
 namespace ambrel::win32 {
 
@@ -337,7 +337,7 @@ void ListProvider::Disconnect() noexcept {
 }
 
 void ListProvider::ListChanged(const host::ListChange& change) noexcept {
-    if (change.added) ++nextSerial_;
+    nextSerial_ += LinesAdded(change);
 }
 
 int32_t ListProvider::ChildOfSerial(int64_t serial) const {
