@@ -5,9 +5,9 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "UiaClient.h"
 #include "Win32Rig.h"
 #include "host/win32/ComPtr.h"
 #include "host/win32/DisplayAutomation.h"
@@ -392,78 +392,6 @@ TEST(Win32Uia, NothingIsAnnouncedWithNoListenerInAHeldViewForQueuedLinesOrAfterC
     }
 }
 
-// The client side of the system's UI Automation core, declared here as the provider side
-// is (its header does not compile as C++), loaded at run time.
-using HUiaNode = void*;
-struct UiaConditionDecl {
-    int conditionType;  // 0: true
-};
-struct UiaCacheRequestDecl {
-    UiaConditionDecl* viewCondition;
-    int scope;  // 1: the element itself
-    PROPERTYID* properties;
-    int propertyCount;
-    PATTERNID* patterns;
-    int patternCount;
-    int elementMode;  // 1: full
-};
-struct UiaClient {
-    HRESULT(WINAPI* NodeFromHandle)(HWND, HUiaNode*) = nullptr;
-    HRESULT(WINAPI* GetPropertyValue)(HUiaNode, PROPERTYID, VARIANT*) = nullptr;
-    HRESULT(WINAPI* Navigate)(HUiaNode, NavigateDirection, UiaConditionDecl*, UiaCacheRequestDecl*,
-                              SAFEARRAY**, BSTR*) = nullptr;
-    HRESULT(WINAPI* NodeFromVariant)(VARIANT*, HUiaNode*) = nullptr;
-    BOOL(WINAPI* NodeRelease)(HUiaNode) = nullptr;
-
-    UiaClient() {
-        const HMODULE m = LoadLibraryW(L"uiautomationcore.dll");
-        if (!m) return;
-        Take(m, "UiaNodeFromHandle", NodeFromHandle);
-        Take(m, "UiaGetPropertyValue", GetPropertyValue);
-        Take(m, "UiaNavigate", Navigate);
-        Take(m, "UiaHUiaNodeFromVariant", NodeFromVariant);
-        Take(m, "UiaNodeRelease", NodeRelease);
-    }
-    template <typename Fn>
-    static void Take(HMODULE m, const char* name, Fn& fn) {
-        fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(m, name)));
-    }
-    bool Usable() const { return NodeFromHandle && GetPropertyValue && Navigate && NodeFromVariant && NodeRelease; }
-
-    LONG Long(HUiaNode node, PROPERTYID id) const {
-        VARIANT v;
-        VariantInit(&v);
-        if (FAILED(GetPropertyValue(node, id, &v)) || v.vt != VT_I4) return -1;
-        return v.lVal;
-    }
-    std::wstring Name(HUiaNode node) const {
-        VARIANT v;
-        VariantInit(&v);
-        GetPropertyValue(node, UIA_NamePropertyId, &v);
-        std::wstring s = v.vt == VT_BSTR ? std::wstring(v.bstrVal, SysStringLen(v.bstrVal)) : L"(none)";
-        VariantClear(&v);
-        return s;
-    }
-    // The node the core's navigation reaches, nullptr for none.
-    HUiaNode Go(HUiaNode from, NavigateDirection direction) const {
-        UiaConditionDecl always{0};
-        PROPERTYID wanted = UIA_NamePropertyId;
-        UiaCacheRequestDecl request{&always, 1, &wanted, 1, nullptr, 0, 1};
-        SAFEARRAY* data = nullptr;
-        BSTR tree = nullptr;
-        HUiaNode to = nullptr;
-        if (SUCCEEDED(Navigate(from, direction, &always, &request, &data, &tree)) && data) {
-            LONG at[2] = {0, 0};
-            VARIANT v;
-            VariantInit(&v);
-            if (SUCCEEDED(SafeArrayGetElement(data, at, &v))) NodeFromVariant(&v, &to);
-            SafeArrayDestroy(data);
-        }
-        SysFreeString(tree);
-        return to;
-    }
-};
-
 // What a client thread read of the display through the core.
 struct ClientView {
     HRESULT node = E_FAIL;
@@ -498,9 +426,8 @@ TEST(Win32Uia, ThroughTheSystemsCoreAClientThreadReadsTheListAndItsLinesOnTheCon
     rig.host.SetAccessibleList(&watched);
     const HWND display = rig.Display();
     ClientView seen;
-    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::thread reader([&] {
-        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    // The control's thread pumps while the client asks: the core's calls come through it.
+    RunClient([&] {
         HUiaNode node = nullptr;
         seen.node = client.NodeFromHandle(display, &node);
         if (SUCCEEDED(seen.node) && node) {
@@ -522,16 +449,7 @@ TEST(Win32Uia, ThroughTheSystemsCoreAClientThreadReadsTheListAndItsLinesOnTheCon
             }
             client.NodeRelease(node);
         }
-        CoUninitialize();
-        SetEvent(done);
     });
-    // The control's thread pumps while the client asks: the core's calls come through it.
-    const ULONGLONG give_up = GetTickCount64() + 20000;
-    while (MsgWaitForMultipleObjects(1, &done, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0 &&
-           GetTickCount64() < give_up)
-        Pump();
-    reader.join();
-    CloseHandle(done);
     ASSERT_EQ(seen.node, S_OK);
     EXPECT_EQ(seen.controlType, uia::kListControlType);
     EXPECT_EQ(seen.liveSetting, uia::kLiveSettingPolite);
