@@ -266,6 +266,7 @@ ListProvider::ListProvider(host::AccessibleList& list, const TwipScale& scale, H
       window_(window),
       core_(&core),
       nextSerial_(1),
+      home_(window),
       windowThread_(GetWindowThreadProcessId(window, nullptr)) {
     try {
         nextSerial_ = int64_t{list.ChildCount()} + 1;  // the lines there now: serials 1..count
@@ -293,7 +294,7 @@ HRESULT ListProvider::Cross(HRESULT (*run)(void*), void* body) noexcept {
         const std::lock_guard lock(crossing_);
         Crossing call{run, body, uia::kElementNotAvailable};
         waiting_ = &call;
-        SendMessageW(window_, CallMessage(), 0, reinterpret_cast<LPARAM>(&call));
+        SendMessageW(home_, CallMessage(), 0, reinterpret_cast<LPARAM>(&call));
         waiting_ = nullptr;
         return call.result;
     } catch (...) {

@@ -127,6 +127,7 @@ private:
     const UiaCore* core_;
     int64_t nextSerial_;  // the serial the next added line gets; only ever grows
     // From any thread:
+    const HWND home_;  // the display, where calls from other threads are sent (never cleared)
     const DWORD windowThread_;
     std::mutex crossing_;                     // one call from another thread at a time
     std::atomic<Crossing*> waiting_{nullptr};  // the call being sent, while it is
