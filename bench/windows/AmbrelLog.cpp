@@ -2,10 +2,13 @@
 #include "LogViews.h"
 
 #if __has_include("host/win32/Win32Host.h")
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "control/AmbrelBox.h"
 #include "control/AmbrelBoxProbe.h"
+#include "host/win32/DisplayAutomation.h"
 #include "host/win32/Win32Host.h"
 #include "store/clsLines.h"
 
@@ -22,9 +25,12 @@ struct Callbacks final : win32::HostCallbacks {
 
 class AmbrelLog final : public LogView {
 public:
-    AmbrelLog(const ViewSpec& view, int limit, int back, int tallChars = 0)
-        : LogView(view, limit), back_(tallChars ? 0 : back), tallChars_(tallChars) {
+    AmbrelLog(const ViewSpec& view, int limit, int back, int tallChars = 0, bool uia = true)
+        : LogView(view, limit), back_(tallChars ? 0 : back), tallChars_(tallChars), uia_(uia) {
         host_ = std::make_unique<win32::Win32Host>(GetModuleHandleW(nullptr), callbacks_);
+        // Without UI Automation the display answers Active Accessibility alone, as on a
+        // system without the core: the push does not ask whether anyone listens.
+        if (!uia_) host_->Automation().SetEnabled(false);
         box_ = std::make_unique<AmbrelBox>(*host_);
         host_->SetParentWindow(frame_);
         host_->SetBounds(RECT{0, 0, view.widthPx, view.heightPx});
@@ -39,6 +45,7 @@ public:
 
     std::wstring Name() const override {
         if (tallChars_) return L"AmbrelBox tall";
+        if (!uia_) return L"AmbrelBox no UIA";
         return back_ ? L"AmbrelBox back" : L"AmbrelBox";
     }
 
@@ -111,6 +118,7 @@ public:
 private:
     int back_;
     int tallChars_;
+    bool uia_;
     bool tallPushed_ = false;
     int32_t sinceTall_ = 0;  // lines added since the tall one
     Callbacks callbacks_;
@@ -128,6 +136,31 @@ std::unique_ptr<LogView> MakeAmbrelTallLog(const ViewSpec& view, int limit, int 
     return std::make_unique<AmbrelLog>(view, limit, 0, tallChars);
 }
 
+std::unique_ptr<LogView> MakeAmbrelLogWithoutUia(const ViewSpec& view, int limit) {
+    return std::make_unique<AmbrelLog>(view, limit, 0, 0, false);
+}
+
+double UiaCheckPerPushNs() {
+    Callbacks callbacks;
+    win32::Win32Host host(GetModuleHandleW(nullptr), callbacks);
+    AmbrelBox box(host);
+    box.AddLine(u"one line, so that a push has a newest line");
+    const host::ListChange push{1, true, false};  // a full history's push: one in, one out
+    constexpr int kPushes = 1000000;
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        LARGE_INTEGER f, start, end;
+        QueryPerformanceFrequency(&f);
+        QueryPerformanceCounter(&start);
+        for (int i = 0; i < kPushes; ++i) host.Automation().ListChanged(push);
+        QueryPerformanceCounter(&end);
+        runs.push_back(static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(f.QuadPart) /
+                       kPushes * 1e9);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
 }  // namespace ambrel::bench
 
 #else
@@ -135,6 +168,8 @@ std::unique_ptr<LogView> MakeAmbrelTallLog(const ViewSpec& view, int limit, int 
 namespace ambrel::bench {
 std::unique_ptr<LogView> MakeAmbrelLog(const ViewSpec&, int, int) { return nullptr; }
 std::unique_ptr<LogView> MakeAmbrelTallLog(const ViewSpec&, int, int, int) { return nullptr; }
+std::unique_ptr<LogView> MakeAmbrelLogWithoutUia(const ViewSpec&, int) { return nullptr; }
+double UiaCheckPerPushNs() { return 0; }
 }  // namespace ambrel::bench
 
 #endif

@@ -188,6 +188,7 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
         {0, false, [&] { return MakeScrollFloor(view, limit, false); }},
         {0, false, [&] { return MakeScrollFloor(view, limit, true); }},
         {0, false, [&] { return MakeAmbrelLog(view, limit, 0); }},
+        {0, false, [&] { return MakeAmbrelLogWithoutUia(view, limit); }},
         {2 * kTallEvery, false, [&] { return MakeAmbrelTallLog(view, limit, 2000000, kTallEvery); }},
         {back, false, [&] { return MakeAmbrelLog(view, limit, back); }},
         {0, false, [&] { return MakeEditLog(view, limit); }},
@@ -387,6 +388,18 @@ int Main(int argc, char** argv) {
         if (r.log != L"AmbrelBox" || r.back != 0 || r.linesPerSecond <= 0) continue;
         std::printf("%-12s %6d  %-22s %12.0f %10.4f\n", Narrow(r.view).c_str(), r.limit, "nobody listening",
                     eventsNs, eventsNs * r.linesPerSecond / 1e9);
+    }
+    // UI Automation with no client listening: the same push with and without the
+    // provider, two logs in the same rounds; and its cost timed alone against a line.
+    const double uiaNs = UiaCheckPerPushNs();
+    std::printf("\n%-12s %6s  %-22s %12s %12s %10s %10s\n", "view", "limit", "UI Automation, no client",
+                "ns/check", "lines/s", "x no UIA", "x by ns");
+    for (const Result& r : results) {
+        if (r.log != L"AmbrelBox" || r.back != 0 || r.linesPerSecond <= 0) continue;
+        const double without = Find(results, r, L"AmbrelBox no UIA");
+        std::printf("%-12s %6d  %-22s %12.1f %12.0f %10.3f %10.5f\n", Narrow(r.view).c_str(), r.limit,
+                    "a push", uiaNs, r.linesPerSecond, without > 0 ? without / r.linesPerSecond : 0,
+                    1 + uiaNs * r.linesPerSecond / 1e9);
     }
     if (!o.memory.empty()) {
         if (FILE* m = std::fopen(o.memory.c_str(), "wb")) {

@@ -62,5 +62,12 @@ std::unique_ptr<LogView> MakeAmbrelLog(const ViewSpec& view, int limit, int back
 // The control at its newest line with a line of `tallChars` characters on screen: it is
 // added again (not timed) before every `every` lines, so it never leaves the view.
 std::unique_ptr<LogView> MakeAmbrelTallLog(const ViewSpec& view, int limit, int tallChars, int every);
+// The control at its newest line with its UI Automation side switched off (as on a system
+// without the core): the baseline of what the provider costs a push.
+std::unique_ptr<LogView> MakeAmbrelLogWithoutUia(const ViewSpec& view, int limit);
+// What the run time's UI Automation side adds to one push with no client listening (the
+// provider's serials, the announcer's one question to the core), in ns, median of 5 runs
+// of a million; 0 when this build has no Windows run time.
+double UiaCheckPerPushNs();
 
 }  // namespace ambrel::bench

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "host/win32/UiaListProvider.h"
 #include "host/win32/Win32Accessible.h"
 #include "host/win32/Win32Host.h"
 #include "package/ControlObject.h"
@@ -81,6 +82,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
         DisableThreadLibraryCalls(instance);
         // What accessibility clients hold of a display keeps the module loaded.
         ambrel::win32::SetAccessibleObjectCounter(&ObjectCreated, &ObjectDestroyed);
+        ambrel::win32::SetUiaObjectCounter(&ObjectCreated, &ObjectDestroyed);
     } else if (reason == DLL_PROCESS_DETACH && !reserved) {
         // Unloaded by FreeLibrary (DllCanUnloadNow said no control is left): the window
         // classes must not outlive the window procedures they point into. At process

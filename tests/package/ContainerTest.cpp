@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "PackageTestSupport.h"
+#include "win32/UiaClient.h"
 #include "TestContainer.h"
 #include "package/Identities.h"
 #include "package/Members.h"
@@ -494,6 +496,43 @@ TEST_F(ContainerTest, AScreenReadersReferenceOutlivesTheControlAndAnswersDisconn
     EXPECT_EQ(kept->get_accRole(self, &role), RPC_E_DISCONNECTED);
     EXPECT_EQ(CallExport("DllCanUnloadNow"), S_FALSE) << "the kept object is the module's";
     kept.Reset();
+    EXPECT_EQ(CallExport("DllCanUnloadNow"), S_OK);
+}
+
+TEST_F(ContainerTest, AUiAutomationClientsNodeOutlivesTheControlAnsweringNothingAndHoldsTheModuleUntilLetGo) {
+    const ambrel::test::UiaClient client;
+    if (!client.Usable()) GTEST_SKIP() << "no UI Automation client functions here";
+    ambrel::test::HUiaNode node = nullptr;
+    {
+        Sited box(site);
+        ASSERT_TRUE(box.box);
+        AddLine(box.box.Get(), L"first");
+        AddLine(box.box.Get(), L"second");
+        const HWND display = DisplayWindowOf(box.Window());
+        std::wstring last;
+        LONG type = -1;
+        ambrel::test::RunClient([&] {
+            if (FAILED(client.NodeFromHandle(display, &node)) || !node) return;
+            type = client.Long(node, UIA_ControlTypePropertyId);
+            if (ambrel::test::HUiaNode child = client.Go(node, NavigateDirection_LastChild)) {
+                last = client.Name(child);
+                client.NodeRelease(child);
+            }
+        });
+        ASSERT_TRUE(node);
+        EXPECT_EQ(type, 50008);  // List
+        EXPECT_EQ(last, L"second");
+        EXPECT_EQ(CallExport("DllCanUnloadNow"), S_FALSE);
+        DestroyWindow(window.Get());  // the container's window goes first, then the control
+    }
+    // The control has gone: what the client still holds answers no more for it (the
+    // provider answers UIA_E_ELEMENTNOTAVAILABLE; the core then has no list to report),
+    // and it is the module's until the client lets go.
+    LONG type = 0;
+    ambrel::test::RunClient([&] { type = client.Long(node, UIA_ControlTypePropertyId); });
+    EXPECT_NE(type, 50008);
+    EXPECT_EQ(CallExport("DllCanUnloadNow"), S_FALSE);
+    ambrel::test::RunClient([&] { client.NodeRelease(node); });
     EXPECT_EQ(CallExport("DllCanUnloadNow"), S_OK);
 }
 

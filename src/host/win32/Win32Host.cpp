@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "host/win32/DisplayAutomation.h"
 #include "host/win32/ModalForm.h"
 #include "host/win32/Win32Accessible.h"
 #include "host/win32/Win32CodePage.h"
@@ -104,6 +105,7 @@ Win32Host::Win32Host(HINSTANCE module, HostCallbacks& callbacks, const TwipScale
         Raise([](host::ControlEvents& e) { e.VPosChange(); });
     });
     vPos->SetLargeChange(10);
+    automation_ = std::make_unique<DisplayAutomation>(scale_, display_.Get(), *vPos);
 }
 
 Win32Host::~Win32Host() {
@@ -209,9 +211,11 @@ void Win32Host::SetAccessibleList(host::AccessibleList* list) {
     if (list == list_) return;
     DisconnectAccessible();  // an object made for another list must not reach this one
     list_ = list;
+    automation_->SetList(list);
 }
 
 void Win32Host::DisconnectAccessible() noexcept {
+    if (automation_) automation_->Disconnect();
     if (AccessibleDisplay* object = std::exchange(accessible_, nullptr)) {
         object->Disconnect();
         object->Release();
@@ -223,6 +227,7 @@ void Win32Host::ListChanged(const host::ListChange& change) noexcept {
     // bench times the three of a full push).
     const HWND hwnd = display_.Get();
     if (!hwnd || !list_) return;
+    automation_->ListChanged(change);
     if (change.cleared) {
         NotifyWinEvent(EVENT_OBJECT_REORDER, hwnd, OBJID_CLIENT, CHILDID_SELF);
         return;
@@ -243,6 +248,7 @@ void Win32Host::ListChanged(const host::ListChange& change) noexcept {
 LRESULT Win32Host::OnGetObject(HWND hwnd, WPARAM wp, LPARAM lp) {
     // The object id arrives as a 32-bit value; on 64-bit Windows lParam may carry it
     // sign-extended or not.
+    if (LRESULT provider = 0; list_ && automation_->GetObject(wp, lp, provider)) return provider;
     if (static_cast<DWORD>(lp) != static_cast<DWORD>(OBJID_CLIENT) || !list_)
         return DefWindowProcW(hwnd, WM_GETOBJECT, wp, lp);
     if (!accessible_) {
@@ -427,7 +433,11 @@ LRESULT Win32Host::OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (ButtonsHeld(wp) == 0 && GetCapture() == hwnd) ReleaseCapture();
             return 0;
         }
-        default: return DefWindowProcW(hwnd, msg, wp, lp);
+        default:
+            // The announcements' timer, and calls of the UI Automation provider from
+            // other threads.
+            if (automation_->OnMessage(msg, wp, lp)) return 0;
+            return DefWindowProcW(hwnd, msg, wp, lp);
     }
 }
 

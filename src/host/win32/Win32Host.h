@@ -28,6 +28,7 @@
 namespace ambrel::win32 {
 
 class AccessibleDisplay;
+class DisplayAutomation;
 class DisplaySurface;
 class BufferSurface;
 class Win32ScrollBar;
@@ -85,6 +86,8 @@ public:
         modalObserver_ = std::move(observer);
     }
     const TwipScale& Scale() const { return scale_; }
+    // The display's UI Automation side (its seams: off, a recording sink).
+    DisplayAutomation& Automation() { return *automation_; }
 
     // host::Host
     float ScaleWidth() const override;
@@ -116,8 +119,9 @@ private:
     // here once and goes no further; one with Ctrl held goes to DefWindowProc, which
     // hands it on to the parent and so, through the control window, to the container.
     LRESULT OnMouseWheel(HWND hwnd, WPARAM wp, LPARAM lp);
-    // WM_GETOBJECT at pctDisplay: the list's object for the client area, made at the
-    // first request; anything else is the system's.
+    // WM_GETOBJECT at pctDisplay: the list's object for the client area and the native
+    // UI Automation provider, each made at the first request; anything else is the
+    // system's.
     LRESULT OnGetObject(HWND hwnd, WPARAM wp, LPARAM lp);
     void DisconnectAccessible() noexcept;  // cuts off the handed-out object, if any
     // Runs an event handler of the control; what it throws goes to ReportError.
@@ -144,6 +148,7 @@ private:
     std::unique_ptr<DisplaySurface> pctDisplay;
     std::unique_ptr<BufferSurface> pctBuffer;
     std::unique_ptr<Win32ScrollBar> vPos;
+    std::unique_ptr<DisplayAutomation> automation_;  // after vPos and the display: uses both
     host::Shell* shellOverride_ = nullptr;
     std::unique_ptr<SystemShell> systemShell_;
     std::function<void(HWND)> modalObserver_;
