@@ -21,6 +21,7 @@
 #include <windows.h>
 #include <ole2.h>
 #include <psapi.h>
+#include <uxtheme.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -272,6 +273,63 @@ double WinEventsPerPushNs() {
     return Median(runs);
 }
 
+// What one paint of a scroll bar control costs, by what is painted: a bare SCROLLBAR
+// (SBS_VERT, 17 x 240, range 0..1000) in a frame of its own, its thumb moved between two
+// places 20 apart before each paint; microseconds a paint, 200 paints each.
+struct PaintProbe {
+    const char* what;
+    double us;
+};
+std::vector<PaintProbe> ScrollBarPaints() {
+    const HWND frame = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                                       0, 0, 320, 240, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HWND bar = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_VERT, 303, 0, 17, 240,
+                                     frame, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HWND plain = CreateWindowExW(0, OwnDcChildClass(), L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, frame,
+                                       nullptr, GetModuleHandleW(nullptr), nullptr);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
+    si.nMax = 1000;
+    si.nPos = 500;
+    SetScrollInfo(bar, SB_CTL, &si, TRUE);
+    Pump();
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 17, 240);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    const RECT band{0, 100, 17, 130};
+    const std::vector<std::pair<const char*, std::function<void()>>> modes = {
+        {"the whole bar", [&] { InvalidateRect(bar, nullptr, FALSE); }},
+        {"a 30-pixel band", [&] { InvalidateRect(bar, &band, FALSE); }},
+        {"into a memory DC", [&] { SendMessageW(bar, WM_PAINT, reinterpret_cast<WPARAM>(memory), 0); }},
+        {"a plain child window", [&] { InvalidateRect(plain, nullptr, FALSE); }},
+        {"no paint, SetScrollInfo", [] {}},
+        {"the whole bar, unthemed", [&] { InvalidateRect(bar, nullptr, FALSE); }},
+    };
+    std::vector<PaintProbe> out;
+    for (const auto& mode : modes) {
+        if (!std::strcmp(mode.first, "the whole bar, unthemed")) SetWindowTheme(bar, L"", L"");
+        constexpr int kPaints = 200;
+        const double start = Now();
+        for (int i = 0; i < kPaints; ++i) {
+            si.fMask = SIF_POS;
+            si.nPos = 500 + (i % 2) * 20;
+            SetScrollInfo(bar, SB_CTL, &si, FALSE);
+            mode.second();
+            Pump();
+            GdiFlush();
+        }
+        out.push_back({mode.first, (Now() - start) / kPaints * 1e6});
+    }
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    DestroyWindow(frame);
+    return out;
+}
+
 double Find(const std::vector<Result>& results, const Result& like, const std::wstring& log) {
     for (const Result& r : results)
         if (r.view == like.view && r.limit == like.limit && r.log == log && r.back == 0) return r.linesPerSecond;
@@ -429,6 +487,8 @@ int Main(int argc, char** argv) {
         std::printf("%-12s %6d  %-22s %12.0f %10.4f\n", Narrow(r.view).c_str(), r.limit, "nobody listening",
                     eventsNs, eventsNs * r.linesPerSecond / 1e9);
     }
+    std::printf("\n%-34s %12s\n", "scroll bar paint", "us");
+    for (const PaintProbe& p : ScrollBarPaints()) std::printf("%-34s %12.1f\n", p.what, p.us);
     if (burstRan) {
         const double onePushes = burst.pushSeconds * kBurstLines;
         std::printf("\n%-12s %6s  %-34s %12s %10s\n", "view", "limit", "a burst of 100,000 lines", "ms",
