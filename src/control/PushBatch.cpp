@@ -41,8 +41,10 @@ void AmbrelBox::PushBatch(const host::Collection<std::u16string>& lines) {
     const auto keepFirst = [&] {
         if (!firstError) firstError = std::current_exception();
     };
+    // Told when the batch ends, after the bar and the picture, as a single push tells it;
+    // also when a step below fails.
+    ListChangeReport report(host_, objLines->Count());
     {
-        ListChangeReport report(host_, objLines->Count());
         // A line keeps the rows of its first wrap until the generation moves, also when
         // the widths have changed since (a font put, Refresh): which lines a pass wrapped
         // shows later. Every single push wraps the lines in its view, so the batch wraps
@@ -50,6 +52,7 @@ void AmbrelBox::PushBatch(const host::Collection<std::u16string>& lines) {
         // the last. Most pushes need no walk for it: a held view keeps its bottom line and
         // shows the same lines or fewer; a view that stays at the newest line has only the
         // new line more, which is wrapped once the batch knows it stays in the history.
+        //
         // The view after the last push, all its lines wrapped: its bottom line, counted
         // as below (-1: none, or that push failed), and whether it showed the newest line.
         int64_t lastBottom = -1;
