@@ -142,6 +142,54 @@ BENCHMARK(BM_AddLine)
     ->Args({1, 32767, 10000, 0})
     ->Unit(benchmark::kMicrosecond);
 
+// AddLine while LockDisplay is set, with `queued` lines already waiting: the line joins
+// the queue and nothing else happens, so the cost is flat in the queue's length. The
+// queue is kept at its length by taking the newest waiting line off again (untimed
+// work would cost more than the add).
+void BM_AddLineLocked(benchmark::State& state) {
+    const auto queued = static_cast<int32_t>(state.range(0));
+    Log log(0, 1000, 0);
+    host::Variant locked = host::Variant::Bool(true);
+    log.box->SetLockDisplay(locked);
+    const std::vector<std::u16string> lines = Lines(0, 4096);
+    for (int32_t i = 0; i < queued; ++i) log.box->AddLine(lines[static_cast<size_t>(i) % lines.size()]);
+    auto& pending = AmbrelBoxProbe::Pending(*log.box);
+    size_t i = 0;
+    for (auto _ : state) {
+        log.box->AddLine(lines[i]);
+        pending.Remove(pending.Count());
+        if (++i == lines.size()) i = 0;
+    }
+    if (pending.Count() != queued) state.SkipWithError("the queue did not keep its length");
+    ReportLines(state, 80);
+}
+BENCHMARK(BM_AddLineLocked)->ArgNames({"queued"})->Arg(1)->Arg(1000)->Arg(1000000);
+
+// A burst shown by the unlock: `lines` lines added under the lock into a full history of
+// 32,767 lines (the view at the newest line), then LockDisplay put False: one push of
+// them all. Per iteration the whole of it (adds and unlock); items are lines.
+void BM_Burst(benchmark::State& state) {
+    const int64_t viewIndex = state.range(0);
+    const auto count = static_cast<size_t>(state.range(1));
+    Log& log = SharedLog(viewIndex, 32767);
+    const std::vector<std::u16string> lines = Lines(log.next, count);
+    host::Variant locked = host::Variant::Bool(true), open = host::Variant::Bool(false);
+    for (auto _ : state) {
+        log.box->SetLockDisplay(locked);
+        for (const auto& line : lines) log.box->AddLine(line);
+        log.box->SetLockDisplay(open);
+    }
+    log.next += static_cast<uint32_t>(count);
+    if (!log.host.Errors().empty() || log.Lines().Item(1).Text() != lines.back())
+        state.SkipWithError("the burst did not end as the newest lines");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
+}
+BENCHMARK(BM_Burst)
+    ->ArgNames({"view", "lines"})
+    ->Args({0, 100000})
+    ->Args({1, 100000})
+    ->Unit(benchmark::kMillisecond);
+
 // WrapLine of one record: the pure rule plus storing the row starts.
 void BM_WrapLine(benchmark::State& state) {
     const auto length = static_cast<size_t>(state.range(0));

@@ -62,11 +62,10 @@ public:
     }
 
     void Add(const std::u16string& line) override {
+        // The control draws its text at once; what it leaves to the paint messages (the
+        // scroll bar's thumb) is painted by the bench's pump after every line.
         box_->AddLine(line);
         ++sinceTall_;
-        // The control draws its text at once; what it leaves to the paint messages (the
-        // scroll bar's thumb) is painted now, as the peers' windows are updated.
-        RedrawWindow(frame_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
 
     void ScrollBack(int) override {
@@ -101,6 +100,8 @@ public:
         RedrawWindow(frame_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
 
+    AmbrelBox& Box() { return *box_; }
+
     std::wstring Check() override {
         if (!callbacks_.errors.empty())
             return L"reported error " + std::to_wstring(callbacks_.errors.front());
@@ -126,7 +127,74 @@ private:
     std::unique_ptr<AmbrelBox> box_;
 };
 
+double Seconds() {
+    static const double frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart);
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / frequency;
+}
+
+void PumpAll() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
 }  // namespace
+
+bool MeasureAmbrelBurst(const ViewSpec& view, int limit, const std::vector<std::u16string>& history,
+                        const std::vector<std::u16string>& feed, int sample, BurstFigures& out) {
+    AmbrelLog log(view, limit, 0);
+    log.Prefill(history);
+    SetWindowPos(log.Frame(), HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    UpdateWindow(log.Frame());
+    PumpAll();
+    AmbrelBox& box = log.Box();
+
+    // One full pass and copy, as a paint of the display runs it.
+    std::vector<double> passes;
+    for (int i = 0; i < 5; ++i) {
+        const double t = Seconds();
+        AmbrelBoxProbe::DrawLines(box);
+        GdiFlush();
+        passes.push_back(Seconds() - t);
+    }
+    std::sort(passes.begin(), passes.end());
+    out.fullPassSeconds = passes[passes.size() / 2];
+
+    const int n = std::min<int>(sample, static_cast<int>(feed.size()));
+    double t = Seconds();
+    for (int i = 0; i < n; ++i) {
+        box.AddLine(feed[static_cast<size_t>(i)]);
+        PumpAll();
+    }
+    GdiFlush();
+    out.pushSeconds = (Seconds() - t) / std::max(n, 1);
+
+    host::Variant locked = host::Variant::Bool(true), open = host::Variant::Bool(false);
+    box.SetLockDisplay(locked);
+    t = Seconds();
+    for (const auto& line : feed) box.AddLine(line);
+    out.addSeconds = Seconds() - t;
+    t = Seconds();
+    box.SetLockDisplay(open);
+    PumpAll();
+    GdiFlush();
+    out.unlockSeconds = Seconds() - t;
+
+    out.check = log.Check();
+    if (out.check.empty() && AmbrelBoxProbe::Lines(box).Item(1).Text() != feed.back())
+        out.check = L"the burst's last line is not the newest";
+    if (out.check.empty() && AmbrelBoxProbe::Pending(box).Count() != 0) out.check = L"lines are still queued";
+    return true;
+}
 
 std::unique_ptr<LogView> MakeAmbrelLog(const ViewSpec& view, int limit, int back) {
     return std::make_unique<AmbrelLog>(view, limit, back);
@@ -166,6 +234,10 @@ double UiaCheckPerPushNs() {
 #else
 
 namespace ambrel::bench {
+bool MeasureAmbrelBurst(const ViewSpec&, int, const std::vector<std::u16string>&,
+                        const std::vector<std::u16string>&, int, BurstFigures&) {
+    return false;
+}
 std::unique_ptr<LogView> MakeAmbrelLog(const ViewSpec&, int, int) { return nullptr; }
 std::unique_ptr<LogView> MakeAmbrelTallLog(const ViewSpec&, int, int, int) { return nullptr; }
 std::unique_ptr<LogView> MakeAmbrelLogWithoutUia(const ViewSpec&, int) { return nullptr; }

@@ -22,7 +22,12 @@ enum class Kind { Full, Scroll, ScrollWindow };
 class FloorLog final : public LogView {
 public:
     FloorLog(const ViewSpec& view, int limit, Kind kind) : LogView(view, limit), kind_(kind) {
-        window_ = GetDC(frame_);
+        // The picture goes where the control's goes: a child window of its own with its
+        // own DC, covering the frame.
+        view_window_ = CreateWindowExW(0, OwnDcChildClass(), L"", WS_CHILD | WS_VISIBLE, 0, 0,
+                                       view.widthPx, view.heightPx, frame_, nullptr,
+                                       GetModuleHandleW(nullptr), nullptr);
+        window_ = GetDC(view_window_);
         memory_ = CreateCompatibleDC(window_);
         oldFont_ = SelectObject(memory_, BenchFont());
         SetBkColor(memory_, GetSysColor(COLOR_BTNFACE));
@@ -34,7 +39,7 @@ public:
         SelectObject(memory_, oldBitmap_);
         if (bitmap_) DeleteObject(bitmap_);
         DeleteDC(memory_);
-        ReleaseDC(frame_, window_);
+        ReleaseDC(view_window_, window_);
     }
 
     std::wstring Name() const override {
@@ -59,6 +64,7 @@ public:
 
     void Resize(int widthPx, int heightPx) override {
         ResizeFrame(widthPx, heightPx);
+        MoveWindow(view_window_, 0, 0, widthPx, heightPx, FALSE);
         Layout(widthPx, heightPx);
         Draw();
     }
@@ -133,6 +139,7 @@ private:
     }
 
     const Kind kind_;
+    HWND view_window_ = nullptr;  // destroyed with the frame
     HDC window_ = nullptr;
     HDC memory_ = nullptr;
     HBITMAP bitmap_ = nullptr;

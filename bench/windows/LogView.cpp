@@ -22,7 +22,32 @@ const wchar_t* FrameClass() {
     return name;
 }
 
+// Paints nothing itself: what a log copies to it is its picture.
+LRESULT CALLBACK OwnDcChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_ERASEBKGND) return 1;
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
 }  // namespace
+
+const wchar_t* OwnDcChildClass() {
+    static const wchar_t* const name = [] {
+        WNDCLASSW wc{};
+        wc.style = CS_OWNDC;
+        wc.lpfnWndProc = OwnDcChildProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"AmbrelBenchOwnDc";
+        RegisterClassW(&wc);
+        return wc.lpszClassName;
+    }();
+    return name;
+}
 
 LogView::LogView(const ViewSpec& view, int limit) : view_(view), limit_(limit) {
     // A borderless popup at the screen's origin: its client area is exactly the view.

@@ -10,16 +10,18 @@
 // control's.
 //
 //   ambrel_bench_logviews.exe [--rounds N] [--seconds S] [--csv FILE] [--memory FILE]
-//                             [--resize FILE] [--count-calls N]
+//                             [--resize FILE] [--count-calls N] [--limit N] [--peers 0]
 //
 // After the rounds every log is resized, its width alternating by one pixel; --resize
 // gets the median time of one resize per view, limit and log.
 // --csv gets one row per view, limit and log; --memory one row per log with the
 // process's working set before it was made and after it was filled to 32,767 lines
-// (in the 4800 x 3600 twip view).
+// (in the 4800 x 3600 twip view). --limit N runs only that history limit and --peers 0
+// leaves EDIT and RichEdit out: a quick look, not a run for the record.
 #include <windows.h>
 #include <ole2.h>
 #include <psapi.h>
+#include <uxtheme.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,8 +46,12 @@ struct Options {
     std::string memory;
     std::string resize;
     int countLines = 0;  // > 0: only mark lines for counting calls, see CountCalls
+    int onlyLimit = 0;   // > 0: only this history limit (a quick look; no burst)
+    bool peers = true;   // false: no EDIT or RichEdit (a quick look)
 };
 constexpr int kMaxBatch = 4000;
+constexpr int kBurstLines = 100000;
+constexpr int kBurstSample = 2000;
 constexpr int kMinBatch = 3;
 
 double Now() {
@@ -116,7 +122,8 @@ void Show(LogView& log, const std::vector<Entry>& all) {
     Pump();
 }
 
-// Lines per second over one batch. A view held back stays on the same lines, so each
+// Lines per second over one batch, the thread's messages pumped after every line. A
+// view held back stays on the same lines, so each
 // line takes it one line further from the newest; it is put back (untimed) before it
 // has drifted by half its distance, and never reaches the oldest line.
 double Batch(Entry& e, const std::vector<std::u16string>& feed, double seconds) {
@@ -128,6 +135,7 @@ double Batch(Entry& e, const std::vector<std::u16string>& feed, double seconds) 
         const double start = Now();
         for (int k = 0; k < chunk && n < kMaxBatch; ++k, ++n) {
             e.log->Add(feed[e.next]);
+            Pump();  // every view alike: what it left to the paint messages is painted
             e.next = (e.next + 1) % feed.size();
             if ((k & 7) == 7 && n >= kMinBatch && timed + (Now() - start) >= seconds) {
                 ++n;
@@ -191,8 +199,14 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
         {0, false, [&] { return MakeAmbrelLogWithoutUia(view, limit); }},
         {2 * kTallEvery, false, [&] { return MakeAmbrelTallLog(view, limit, 2000000, kTallEvery); }},
         {back, false, [&] { return MakeAmbrelLog(view, limit, back); }},
-        {0, false, [&] { return MakeEditLog(view, limit); }},
-        {0, false, [&] { return MakeRichEditLog(view, limit); }},
+        // Held back 500 lines: the thumb moves every few lines in a history of thousands.
+        {limit >= 1000 && back != 500 ? 500 : 0, false,
+         [&]() -> std::unique_ptr<LogView> {
+             if (limit < 1000 || back == 500) return nullptr;
+             return MakeAmbrelLog(view, limit, 500);
+         }},
+        {0, false, [&] { return o.peers ? MakeEditLog(view, limit) : nullptr; }},
+        {0, false, [&] { return o.peers ? MakeRichEditLog(view, limit) : nullptr; }},
         {0, true, [&] { return MakeFloor(view, limit); }},
         {0, true, [&] { return MakeAmbrelLog(view, limit, 0); }},
     };
@@ -260,6 +274,63 @@ double WinEventsPerPushNs() {
     return Median(runs);
 }
 
+// What one paint of a scroll bar control costs, by what is painted: a bare SCROLLBAR
+// (SBS_VERT, 17 x 240, range 0..1000) in a frame of its own, its thumb moved between two
+// places 20 apart before each paint; microseconds a paint, 200 paints each.
+struct PaintProbe {
+    const char* what;
+    double us;
+};
+std::vector<PaintProbe> ScrollBarPaints() {
+    const HWND frame = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                                       0, 0, 320, 240, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HWND bar = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_VERT, 303, 0, 17, 240,
+                                     frame, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HWND plain = CreateWindowExW(0, OwnDcChildClass(), L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, frame,
+                                       nullptr, GetModuleHandleW(nullptr), nullptr);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
+    si.nMax = 1000;
+    si.nPos = 500;
+    SetScrollInfo(bar, SB_CTL, &si, TRUE);
+    Pump();
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 17, 240);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    const RECT band{0, 100, 17, 130};
+    const std::vector<std::pair<const char*, std::function<void()>>> modes = {
+        {"the whole bar", [&] { InvalidateRect(bar, nullptr, FALSE); }},
+        {"a 30-pixel band", [&] { InvalidateRect(bar, &band, FALSE); }},
+        {"into a memory DC", [&] { SendMessageW(bar, WM_PAINT, reinterpret_cast<WPARAM>(memory), 0); }},
+        {"a plain child window", [&] { InvalidateRect(plain, nullptr, FALSE); }},
+        {"no paint, SetScrollInfo", [] {}},
+        {"the whole bar, unthemed", [&] { InvalidateRect(bar, nullptr, FALSE); }},
+    };
+    std::vector<PaintProbe> out;
+    for (const auto& mode : modes) {
+        if (!std::strcmp(mode.first, "the whole bar, unthemed")) SetWindowTheme(bar, L"", L"");
+        constexpr int kPaints = 200;
+        const double start = Now();
+        for (int i = 0; i < kPaints; ++i) {
+            si.fMask = SIF_POS;
+            si.nPos = 500 + (i % 2) * 20;
+            SetScrollInfo(bar, SB_CTL, &si, FALSE);
+            mode.second();
+            Pump();
+            GdiFlush();
+        }
+        out.push_back({mode.first, (Now() - start) / kPaints * 1e6});
+    }
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    DestroyWindow(frame);
+    return out;
+}
+
 double Find(const std::vector<Result>& results, const Result& like, const std::wstring& log) {
     for (const Result& r : results)
         if (r.view == like.view && r.limit == like.limit && r.log == log && r.back == 0) return r.linesPerSecond;
@@ -278,17 +349,31 @@ void CountCalls(const ViewSpec& view, int lines) {
         e.log = make(view, 1000);
         entries.push_back(std::move(e));
     }
+    {
+        Entry e;
+        e.log = MakeScrollFloor(view, 1000, false);
+        entries.insert(entries.begin() + 1, std::move(e));
+    }
     if (auto ambrel = MakeAmbrelLog(view, 1000, 0)) {
         Entry e;
         e.log = std::move(ambrel);
-        entries.insert(entries.begin() + 1, std::move(e));
+        entries.insert(entries.begin() + 2, std::move(e));
+        Entry back;
+        back.log = MakeAmbrelLog(view, 1000, 500);
+        back.back = 500;
+        entries.insert(entries.begin() + 3, std::move(back));
     }
     for (Entry& e : entries) {
         e.log->Prefill(history);
         Show(*e.log, entries);
+        e.log->ScrollBack(e.back);
+        Pump();
         const std::string mark = "count " + Narrow(e.log->Name());
         OutputDebugStringA(mark.c_str());
-        for (const auto& line : feed) e.log->Add(line);
+        for (const auto& line : feed) {
+            e.log->Add(line);
+            Pump();
+        }
         OutputDebugStringA("count end");
         Pump();
     }
@@ -303,6 +388,8 @@ Options Parse(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--memory")) o.memory = argv[i + 1];
         else if (!std::strcmp(argv[i], "--resize")) o.resize = argv[i + 1];
         else if (!std::strcmp(argv[i], "--count-calls")) o.countLines = std::max(1, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--limit")) o.onlyLimit = std::max(1, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--peers")) o.peers = std::atoi(argv[i + 1]) != 0;
     }
     return o;
 }
@@ -333,10 +420,22 @@ int Main(int argc, char** argv) {
             std::fprintf(stderr, "skipping %s: the screen is smaller\n", Narrow(view.name).c_str());
             continue;
         }
-        for (int limit : {20, 1000, 32767}) {
+        for (int limit : {20, 1000, 2000, 32767}) {
+            if (o.onlyLimit && limit != o.onlyLimit) continue;
             std::fprintf(stderr, "%s, %d lines:\n", Narrow(view.name).c_str(), limit);
             RunConfig(view, limit, o, results, memoryRows);
         }
+    }
+
+    // A burst into a full history at 1920 x 1080: lines added under the lock and shown
+    // by one unlock, against the same lines pushed one by one (timed on a sample).
+    BurstFigures burst;
+    bool burstRan = false;
+    for (const ViewSpec& view : views) {
+        if (o.onlyLimit || view.widthPx != 1920 || view.widthPx > screenW || view.heightPx > screenH) continue;
+        std::fprintf(stderr, "%s, a burst of %d lines into %d:\n", Narrow(view.name).c_str(), kBurstLines, 32767);
+        burstRan = MeasureAmbrelBurst(view, 32767, MakeLines(0, 32767), MakeLines(1u << 22, kBurstLines),
+                                      kBurstSample, burst);
     }
 
     FILE* csv = o.csv.empty() ? nullptr : std::fopen(o.csv.c_str(), "wb");
@@ -400,6 +499,28 @@ int Main(int argc, char** argv) {
         std::printf("%-12s %6d  %-22s %12.1f %12.0f %10.3f %10.5f\n", Narrow(r.view).c_str(), r.limit,
                     "a push", uiaNs, r.linesPerSecond, without > 0 ? without / r.linesPerSecond : 0,
                     1 + uiaNs * r.linesPerSecond / 1e9);
+    }
+    std::printf("\n%-34s %12s\n", "scroll bar paint", "us");
+    for (const PaintProbe& p : ScrollBarPaints()) std::printf("%-34s %12.1f\n", p.what, p.us);
+    if (burstRan) {
+        const double onePushes = burst.pushSeconds * kBurstLines;
+        std::printf("\n%-12s %6s  %-34s %12s %10s\n", "view", "limit", "a burst of 100,000 lines", "ms",
+                    "x");
+        std::printf("%-12s %6d  %-34s %12.1f %10s\n", "1920x1080px", 32767,
+                    "pushed one by one (from a sample)", onePushes * 1e3, "1");
+        std::printf("%-12s %6d  %-34s %12.1f %10.4f\n", "1920x1080px", 32767, "locked adds + the unlock",
+                    (burst.addSeconds + burst.unlockSeconds) * 1e3,
+                    (burst.addSeconds + burst.unlockSeconds) / onePushes);
+        std::printf("%-12s %6d  %-34s %12.1f %10s\n", "1920x1080px", 32767, "the locked adds", burst.addSeconds * 1e3,
+                    "");
+        std::printf("%-12s %6d  %-34s %12.1f %10.2f\n", "1920x1080px", 32767, "the unlock (x one full pass)",
+                    burst.unlockSeconds * 1e3, burst.unlockSeconds / burst.fullPassSeconds);
+        std::printf("%-12s %6d  %-34s %12.2f %10s\n", "1920x1080px", 32767, "one full pass", burst.fullPassSeconds * 1e3,
+                    "");
+        if (!burst.check.empty()) {
+            std::printf("  ! %s\n", Narrow(burst.check).c_str());
+            ++failures;
+        }
     }
     if (!o.memory.empty()) {
         if (FILE* m = std::fopen(o.memory.c_str(), "wb")) {

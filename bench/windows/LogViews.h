@@ -27,7 +27,9 @@ public:
     // the newest line showing. Not measured: it only sets up a full history.
     virtual void Prefill(const std::vector<std::u16string>& lines) = 0;
     // The measured operation: one line in at the end, the oldest out once the history is
-    // full, the new line visible on the window before it returns.
+    // full, the new line copied to the window. The bench then pumps the thread's
+    // messages (the same for every view), so what a view leaves to the paint messages
+    // is on screen before the next line.
     virtual void Add(const std::u16string& line) = 0;
     // Puts the view `back` lines behind the newest one (0: follow the newest line).
     // Views that always follow the newest line ignore it.
@@ -51,6 +53,9 @@ protected:
 
 // The same font for every view that takes one: the control's default standard font.
 HFONT BenchFont();
+// A window class like the control's display: a child with its own DC (CS_OWNDC) that
+// paints nothing by itself. The floors copy their pictures to one, as the control does.
+const wchar_t* OwnDcChildClass();
 
 std::unique_ptr<LogView> MakeFloor(const ViewSpec& view, int limit);
 // window: move the window's pixels too and copy only the new rows to it.
@@ -69,5 +74,20 @@ std::unique_ptr<LogView> MakeAmbrelLogWithoutUia(const ViewSpec& view, int limit
 // provider's serials, the announcer's one question to the core), in ns, median of 5 runs
 // of a million; 0 when this build has no Windows run time.
 double UiaCheckPerPushNs();
+
+// A burst into the control: `history` (oldest first, as many as the limit) fills it, the
+// view at the newest line; `sample` lines of the feed are pushed one by one (seconds a
+// line, the thread's messages pumped after each); then the whole feed is added under
+// LockDisplay and shown by one unlock. The full pass is the control's own redraw of the
+// same view (median of a few). false when this build has no Windows run time.
+struct BurstFigures {
+    double pushSeconds = 0;      // one line pushed, from the sample
+    double addSeconds = 0;       // all of the feed added while locked
+    double unlockSeconds = 0;    // the unlock, until its picture is on the window
+    double fullPassSeconds = 0;  // one full pass and copy
+    std::wstring check;          // empty when the history ended as it should
+};
+bool MeasureAmbrelBurst(const ViewSpec& view, int limit, const std::vector<std::u16string>& history,
+                        const std::vector<std::u16string>& feed, int sample, BurstFigures& out);
 
 }  // namespace ambrel::bench

@@ -38,7 +38,18 @@ AmbrelBox::~AmbrelBox() {
 
 void AmbrelBox::SetLockDisplay(host::Variant& bNew) {
     if (bSelecting) return;  // a drag owns the lock until it ends
-    bLockDisplay = host::ToBool(bNew);
+    const bool lock = host::ToBool(bNew);
+    if (lock || colPending.Count() == 0) {
+        bLockDisplay = lock;
+        return;
+    }
+    // The host's unlock shows what its lock held back, as the end of a drag does. The
+    // lock stays set while the lines go in and is off afterwards, whatever fails.
+    struct Unlock {
+        bool& flag;
+        ~Unlock() { flag = false; }
+    } unlock{bLockDisplay};
+    PushQueued();
 }
 
 void AmbrelBox::SetForeColor(host::OleColor& colorNew) {
@@ -76,7 +87,8 @@ void AmbrelBox::SetMaxMargin(int32_t& nNew) {
 void AmbrelBox::Clear() {
     objLines->Clear();
     // Reported also when the pass fails: the list has changed by then.
-    const ListChangeReport report(host_, host::ListChange{0, false, true});
+    ListChangeReport report(host_, 0);
+    report.cleared = true;
     DrawLines();
 }
 

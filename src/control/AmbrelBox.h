@@ -89,9 +89,17 @@ private:
     using LineVisitor = std::function<void(clsLine& line, double y)>;
 
     void PushLine(const std::u16string& sLine, bool bAdd);
+    // Every queued line, oldest first, with colPending emptied: the end of a drag and the
+    // host's unlock. Each batch of lines is one push (PushBatch); a failure leaves the
+    // lines before it pushed, the rest are pushed still, and the first error is raised
+    // once all are in.
+    void PushQueued();
+    void PushBatch(const host::Collection<std::u16string>& lines);
+    void PushOneByOne(const host::Collection<std::u16string>& lines);  // the reference
     void MeasureChars();
     void WrapLine(clsLine& line);
     void Walk(const LineVisitor& take);  // the newest-first walk shared by three uses
+    void WalkAt(int32_t value, const LineVisitor& take);  // the walk as vPos at value
     // The walk with each line's history index, until take returns true.
     void WalkInView(const std::function<bool(int32_t record, clsLine& line, double y)>& take);
     void DrawLines();   // the full pass: clears the buffer and prints every line taken
@@ -151,6 +159,7 @@ private:
     std::u16string printScratch_;  // BrokenLine of the line being printed
     std::unique_ptr<layout::PictureRecord> picture_;  // what the buffer holds
     bool fullPassOnly_ = false;  // tests only: every push takes the full pass
+    bool batchLineByLine_ = false;  // tests only: queued lines go in one PushLine each
     int64_t fontCopies_ = 0;     // CopyFont calls so far
 };
 

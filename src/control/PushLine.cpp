@@ -19,19 +19,19 @@ void AmbrelBox::PushLine(const std::u16string& sLine, bool bAdd) {
     const bool showedNewest = objLines->Count() == 0 || vPos.Value() == objLines->Count();
     // What the push did to the list, told to the run time when it ends, also when a
     // step below fails: the history has changed by then.
-    ListChangeReport report(host_);
+    ListChangeReport report(host_, objLines->Count());
 
     if (bAdd) {
         objLines->Add(sLine);
-        report.change.added = true;
+        ++report.added;
     }
     // With a limit below 1 the history empties and, for a negative one, the next
     // Remove asks for item 0 and raises the collection's index error.
     while (objLines->Count() > nNumLines) {
         objLines->Remove(objLines->Count());
-        ++report.change.removedOldest;
+        ++report.trimmed;
     }
-    const bool trimmed = report.change.removedOldest > 0;
+    const bool trimmed = report.trimmed > 0;
 
     // Each of these writes may move Value and raise Change. The pass such a Change would
     // run draws the same lines as the pass that ends the push, so it is left out: a push

@@ -30,11 +30,13 @@ public:
     virtual int32_t ChildAt(float x, float y) = 0;
 };
 
-// One change of the list, its children numbered as before the change. Reported after
-// every push that changed the history and after Clear; never for lines only queued.
+// One change of the list. Reported after every push that changed the history, once for
+// a batch of queued lines pushed together, and after Clear; never for lines only queued.
+// A line that a batch added and trimmed again was never a child and is not told.
 struct ListChange {
-    int32_t removedOldest = 0;  // children 1..removedOldest went (trimmed lines)
-    bool added = false;         // a new last child came: number ChildCount after the change
+    int32_t removedOldest = 0;  // children 1..removedOldest, numbered as before, went
+    int32_t added = 0;          // the last `added` children after the change are new:
+                                // numbers ChildCount - added + 1 .. ChildCount
     bool cleared = false;       // every child went at once (Clear)
     bool operator==(const ListChange&) const = default;
 };

@@ -12,9 +12,11 @@ namespace ambrel {
 // scale units: before each line it is the top of that line's bottom row. Lines newer
 // than the scroll position are skipped without moving y; the walk stops at the first
 // line whose bottom row would lie wholly above the top edge.
-void AmbrelBox::Walk(const LineVisitor& take) {
+void AmbrelBox::Walk(const LineVisitor& take) { WalkAt(host_.VPos().Value(), take); }
+
+void AmbrelBox::WalkAt(int32_t value, const LineVisitor& take) {
     const int32_t count = objLines->Count();
-    int32_t skip = host::CheckedSub(count, host_.VPos().Value());
+    int32_t skip = host::CheckedSub(count, value);
     const double rowHeight = nLineHeight;
     double y = static_cast<double>(host_.ScaleHeight()) - rowHeight;
     if (y <= -rowHeight) return;

@@ -76,14 +76,10 @@ void AmbrelBox::DisplayMouseUp(int16_t /*button*/, int16_t /*shift*/, float& x, 
     // range) has already put its line into the history, and so does every later push,
     // as AddLine would have with the display open; keeping the rest queued would only
     // hide them until a later drag that fails the same way.
-    while (colPending.Count() > 0) {
-        std::u16string line = std::move(colPending.Item(1));
-        colPending.Remove(1);
-        try {
-            PushLine(line, true);
-        } catch (...) {
-            if (!firstError) firstError = std::current_exception();
-        }
+    try {
+        PushQueued();
+    } catch (...) {
+        if (!firstError) firstError = std::current_exception();
     }
     EndDrag(false);
     if (firstError) std::rethrow_exception(firstError);

@@ -85,7 +85,7 @@ TEST(AccessibleLines, EveryPushThatChangesTheListIsReportedQueuedLinesOnlyWhenPu
     ListRig w;
     auto& changes = w.rig.host.ListChanges();
     w.rig.box->AddLine(u"a");
-    EXPECT_EQ(changes, std::vector<ListChange>({{0, true, false}}));
+    EXPECT_EQ(changes, std::vector<ListChange>({{0, 1, false}}));
 
     changes.clear();
     int32_t limit = 31;
@@ -93,20 +93,30 @@ TEST(AccessibleLines, EveryPushThatChangesTheListIsReportedQueuedLinesOnlyWhenPu
     limit = 28;
     w.rig.box->SetNumLines(limit);
     w.rig.box->AddLine(u"b");  // full: the oldest goes
-    EXPECT_EQ(changes, std::vector<ListChange>({{3, false, false}, {1, true, false}}));
+    EXPECT_EQ(changes, std::vector<ListChange>({{3, 0, false}, {1, 1, false}}));
 
     changes.clear();
     w.rig.host.DeliverMouseDown(1, 0, 5, 90);  // a drag: lines queue
     w.rig.box->AddLine(u"c");
     w.rig.box->AddLine(u"d");
     EXPECT_TRUE(changes.empty());
-    w.rig.host.DeliverMouseUp(1, 0, 5, 90);
-    EXPECT_EQ(changes, std::vector<ListChange>({{1, true, false}, {1, true, false}}));
+    w.rig.host.DeliverMouseUp(1, 0, 5, 90);  // the queue goes in as one change
+    EXPECT_EQ(changes, std::vector<ListChange>({{2, 2, false}}));
     EXPECT_EQ(w.List().ChildName(28), u"d");
+
+    // A batch larger than the history: the lines it added and trimmed again were never
+    // children. So is a line a limit of 0 takes out at once.
+    changes.clear();
+    host::Variant lock = host::Variant::Bool(true), open = host::Variant::Bool(false);
+    w.rig.box->SetLockDisplay(lock);
+    for (int i = 0; i < 40; ++i) w.rig.box->AddLine(LineNo(i));
+    w.rig.box->SetLockDisplay(open);
+    EXPECT_EQ(changes, std::vector<ListChange>({{28, 28, false}}));
+    EXPECT_EQ(w.List().ChildName(1), LineNo(12));
 
     changes.clear();
     w.rig.box->Clear();
-    EXPECT_EQ(changes, std::vector<ListChange>({{0, false, true}}));
+    EXPECT_EQ(changes, std::vector<ListChange>({{0, 0, true}}));
     EXPECT_EQ(w.List().ChildCount(), 0);
     EXPECT_TRUE(w.rig.host.Errors().empty());
 }
@@ -119,7 +129,7 @@ TEST(AccessibleLines, APushThatFailsHalfWayStillReportsTheLineItKept) {
     for (int i = 0; i < 32767; ++i) rig.box->AddLine(u"x");
     rig.host.RecordListChanges(true);
     EXPECT_EQ(ErrorOf([&] { rig.box->AddLine(u"over"); }), 6);  // the scroll bar's overflow
-    EXPECT_EQ(rig.host.ListChanges(), std::vector<host::ListChange>({{0, true, false}}));
+    EXPECT_EQ(rig.host.ListChanges(), std::vector<host::ListChange>({{0, 1, false}}));
     EXPECT_EQ(rig.host.List()->ChildName(32768), u"over");
 }
 

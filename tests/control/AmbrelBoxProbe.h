@@ -26,6 +26,8 @@ struct AmbrelBoxProbe {
 
     // Every push takes the full pass: the picture the reuse of the last one must equal.
     static void SetFullPassOnly(AmbrelBox& b, bool on) { b.fullPassOnly_ = on; }
+    // Queued lines go in one PushLine each: what a batch must leave exactly.
+    static void SetBatchLineByLine(AmbrelBox& b, bool on) { b.batchLineByLine_ = on; }
 
     static void PushLine(AmbrelBox& b, const std::u16string& s, bool add) { b.PushLine(s, add); }
     static void MeasureChars(AmbrelBox& b) { b.MeasureChars(); }

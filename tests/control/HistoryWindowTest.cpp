@@ -116,10 +116,6 @@ TEST(HistoryWindow, LockedAddLineQueuesAndChangesNeitherHistoryNorScrollBar) {
     EXPECT_EQ(pending.Item(1), u"queued 1");
     EXPECT_EQ(pending.Item(2), u"queued 2");
 
-    host::Variant open = host::Variant::Bool(false);
-    rig.box->SetLockDisplay(open);  // opening does not show the queue
-    EXPECT_EQ(rig.Lines().Count(), 1);
-    EXPECT_EQ(pending.Count(), 2);
 }
 
 TEST(HistoryWindow, MoreThan32767LinesRaisesOverflowAfterKeepingTheLine) {

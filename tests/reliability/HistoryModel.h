@@ -95,10 +95,9 @@ struct HistoryModel {
         lock = selecting = true;
     }
 
-    // The release: every queued line is pushed in arrival order, whatever fails; the
-    // first error is the release's error.
-    int Release() {
-        if (!selecting) return 0;
+    // Every queued line pushed in arrival order, whatever fails; the first error is the
+    // error of the whole.
+    int PushQueue() {
         int first = 0;
         std::vector<std::u16string> pending;
         pending.swap(queue);
@@ -106,6 +105,22 @@ struct HistoryModel {
             const int e = Push(line, true);
             if (!first) first = e;
         }
+        return first;
+    }
+
+    // LockDisplay put outside a drag: False shows what the lock held back, then the lock
+    // is off whatever failed.
+    int PutLock(bool on) {
+        if (selecting) return 0;
+        const int e = on ? 0 : PushQueue();
+        lock = on;
+        return e;
+    }
+
+    // The release: the queue is pushed as by the unlock, and the lock is off.
+    int Release() {
+        if (!selecting) return 0;
+        const int first = PushQueue();
         lock = selecting = false;
         return first;
     }

@@ -422,10 +422,11 @@ private:
             case Kind::PutLock: {
                 const LockCase& c = LockCases()[static_cast<size_t>(op.a)];
                 if (!model_.selecting) {
-                    if (c.result)
-                        model_.lock = *c.result;
-                    else
+                    if (c.result) {
+                        expected = model_.PutLock(*c.result);  // False shows the queue
+                    } else {
                         expected = 13;
+                    }
                 }
                 Variant v = c.value;
                 got = ModelErrorOf([&] { box.SetLockDisplay(v); });

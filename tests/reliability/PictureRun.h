@@ -1,8 +1,10 @@
 // The picture test's machinery, shared by the headless run time and the Windows one:
 // the model test's random steps (with colour and font puts, lines holding CR or LF and
 // lines many rows tall added) run on two controls side by side, one as it is and one
-// whose every push takes the full pass (the switch only tests can set). After every
-// step both controls' pctDisplay and pctBuffer must read exactly alike.
+// whose every push takes the full pass and whose queued lines (at an unlock or the end
+// of a drag) go in one PushLine each (the switches only tests can set). After every
+// step both controls' history, scroll bar, pctDisplay and pctBuffer must read exactly
+// alike: the batch that pushes the queue at once ends as that many single pushes.
 #pragma once
 #include <cstdint>
 #include <sstream>
@@ -25,6 +27,7 @@ class Runner {
 public:
     Runner() : ours_(0), full_(1) {
         AmbrelBoxProbe::SetFullPassOnly(full_.Box(), true);
+        AmbrelBoxProbe::SetBatchLineByLine(full_.Box(), true);
         for (Driver* d : {&ours_, &full_}) {
             d->OnStringSelected([this, d] {
                 for (const auto& line : handlerLines_) d->Box().AddLine(line);
@@ -140,7 +143,23 @@ private:
         return o.str();
     }
 
+    static std::vector<std::u16string> History(Driver& d) {
+        std::vector<std::u16string> texts;
+        for (clsLine& line : AmbrelBoxProbe::Lines(d.Box())) texts.push_back(line.Text());
+        return texts;
+    }
+
     std::string Compare() {
+        if (History(ours_) != History(full_)) return "the histories differ";
+        const host::ScrollBar& a = ours_.Host().VPos();
+        const host::ScrollBar& b = full_.Host().VPos();
+        if (a.Min() != b.Min() || a.Max() != b.Max() || a.Value() != b.Value()) {
+            std::ostringstream o;
+            o << "vPos Min/Max/Value " << a.Min() << "/" << a.Max() << "/" << a.Value()
+              << ", pushed line by line " << b.Min() << "/" << b.Max() << "/" << b.Value();
+            return o.str();
+        }
+        if (ours_.Box().LockDisplay() != full_.Box().LockDisplay()) return "LockDisplay differs";
         const std::vector<uint32_t> display = ours_.DisplayPixels();
         const std::vector<uint32_t> fullDisplay = full_.DisplayPixels();
         if (display != fullDisplay)

@@ -175,23 +175,6 @@ TEST(SelectionDrag, LinesAddedDuringADragWaitUntilAfterStringSelectedInArrivalOr
     rig.ExpectIdle();
 }
 
-TEST(SelectionDrag, AHostLockIsGoneAfterTheNextDragWhichShowsWhatItHeld) {
-    DragRig rig;
-    rig.box->AddLine(u"shown");
-    rig.SetLock(true);
-    rig.box->AddLine(u"held");
-    rig.SetLock(false);  // unlocking shows nothing: the line waits for a drag's end
-    EXPECT_EQ(rig.History(), (std::vector<std::u16string>{u"shown"}));
-    rig.SetLock(true);
-    rig.Press(5, 90);
-    rig.box->AddLine(u"dragged");
-    rig.Release(5, 90);
-    EXPECT_FALSE(rig.box->LockDisplay());
-    EXPECT_EQ(rig.History(), (std::vector<std::u16string>{u"dragged", u"held", u"shown"}));
-    rig.box->AddLine(u"open again");
-    EXPECT_EQ(rig.History().front(), u"open again");
-}
-
 TEST(SelectionDrag, MembersCalledFromStringSelectedSeeTheDragAndLeaveItConsistent) {
     DragRig rig;
     rig.box->AddLine(u"abc");

@@ -187,9 +187,10 @@ TEST(Win32Accessible, PushesRaiseCreateDestroyAndReorderQueuedLinesOnlyWhenPushe
     rig.AddLine(L"seven");
     EXPECT_TRUE(take().empty());
     rig.Mouse(WM_LBUTTONUP, 5, 5, 0);
-    std::vector<Event> queued = {{EVENT_OBJECT_CREATE, 5}, {EVENT_OBJECT_REORDER, CHILDID_SELF}};
-    queued.insert(queued.end(), {{EVENT_OBJECT_DESTROY, 1}, {EVENT_OBJECT_CREATE, 5},
-                                 {EVENT_OBJECT_REORDER, CHILDID_SELF}});
+    // The queue goes in as one change: the oldest line went, the two new ones are the
+    // last two children, and one reorder.
+    const std::vector<Event> queued = {{EVENT_OBJECT_DESTROY, 1}, {EVENT_OBJECT_CREATE, 4},
+                                       {EVENT_OBJECT_CREATE, 5}, {EVENT_OBJECT_REORDER, CHILDID_SELF}};
     EXPECT_EQ(take(), queued);
 
     rig.box->Clear();

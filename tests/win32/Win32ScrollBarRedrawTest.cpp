@@ -56,6 +56,56 @@ TEST(Win32ScrollBarRedraw, ThumbAndPositionStayTrueWhileAFullScrolledBackHistory
     }
 }
 
+// The thumb's place in the scroll bar's client pixels, as the system reports it.
+RECT ThumbOf(HWND scrollBar) {
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    EXPECT_TRUE(GetScrollBarInfo(scrollBar, OBJID_CLIENT, &info));
+    POINT origin{0, 0};
+    ClientToScreen(scrollBar, &origin);
+    const int top = info.rcScrollBar.top - origin.y;
+    return RECT{info.rcScrollBar.left - origin.x, top + info.xyThumbTop, info.rcScrollBar.right - origin.x,
+                top + info.xyThumbBottom};
+}
+
+TEST(Win32ScrollBarRedraw, AHeldViewRepaintsOnlyTheThumbsOldAndNewPlaceWhenItMoves) {
+    Win32Rig rig;
+    int32_t limit = 2000;
+    rig.box->SetNumLines(limit);
+    for (int i = 0; i < limit; ++i) rig.box->AddLine(u"line");
+    const HWND bar = rig.host.ScrollBarWindow();
+    rig.host.VPos().SetValue(static_cast<int16_t>(limit - 500));
+    int moves = 0;
+    for (int i = 0; i < 150; ++i) {
+        Pump();
+        UpdateWindow(bar);
+        const RECT before = ThumbOf(bar);
+        rig.box->AddLine(u"more");  // held: Value goes down by one
+        const RECT after = ThumbOf(bar);
+        // The repaint waits for the next paint: what is to be painted is the bar's update
+        // region, which holds exactly the thumb's old and new place, or nothing.
+        HRGN update = CreateRectRgn(0, 0, 0, 0);
+        const int kind = GetUpdateRgn(bar, update, FALSE);
+        HRGN expected = CreateRectRgn(0, 0, 0, 0);
+        if (before.top != after.top) {
+            ++moves;
+            HRGN a = CreateRectRgnIndirect(&before), b = CreateRectRgnIndirect(&after);
+            CombineRgn(expected, a, b, RGN_OR);
+            DeleteObject(a);
+            DeleteObject(b);
+            EXPECT_TRUE(EqualRgn(update, expected)) << "push " << i;
+        } else {
+            EXPECT_EQ(kind, NULLREGION) << "push " << i;
+        }
+        DeleteObject(expected);
+        DeleteObject(update);
+        if (before.top != after.top && moves % 2 == 1) ExpectPictureAsRepainted(bar);
+    }
+    EXPECT_GE(moves, 2);  // a track of some 60 pixels over 2,000 lines
+    ExpectPictureAsRepainted(bar);
+    EXPECT_TRUE(rig.callbacks.errors.empty());
+}
+
 TEST(Win32ScrollBarRedraw, ARangeThatGrowsOrShrinksIsDrawnAtOnce) {
     Win32Rig rig;
     int32_t limit = 50;

@@ -19,16 +19,19 @@ void HeadlessScrollBar::Store(int16_t v) {
 void HeadlessScrollBar::KeepInRange() { Store(std::clamp(value_, Low(), High())); }
 
 void HeadlessScrollBar::SetMin(int16_t v) {
+    ++writes_;
     min_ = v;
     KeepInRange();
 }
 
 void HeadlessScrollBar::SetMax(int16_t v) {
+    ++writes_;
     max_ = v;
     KeepInRange();
 }
 
 void HeadlessScrollBar::SetValue(int16_t v) {
+    ++writes_;
     if (v < Low() || v > High()) host::RaiseInvalidPropertyValue();
     Store(v);
 }

@@ -2,6 +2,7 @@
 // the range from the smaller to the larger of Min and Max (Max below Min is accepted);
 // Change raised synchronously, inside the write, whenever Value really changes.
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "host/ScrollBar.h"
@@ -37,6 +38,9 @@ public:
     // is kept inside the range.
     void UserMoveTo(int16_t v);
 
+    // Calls of SetMin, SetMax and SetValue so far: what a real bar would be told.
+    int64_t Writes() const { return writes_; }
+
 private:
     int16_t Low() const { return min_ < max_ ? min_ : max_; }
     int16_t High() const { return min_ < max_ ? max_ : min_; }
@@ -48,6 +52,7 @@ private:
     // The settings of creation: Max 0 and LargeChange 10.
     int16_t min_ = 0, max_ = 0, value_ = 0, largeChange_ = 10;
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    int64_t writes_ = 0;
 };
 
 }  // namespace ambrel::headless

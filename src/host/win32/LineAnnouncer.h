@@ -30,9 +30,9 @@ public:
     virtual void Announce(const std::u16string& text) noexcept = 0;
 };
 
-// Lines a change of the list added (a push adds one): the one place that reads it, for
-// the announcements and the provider's serials alike.
-inline int32_t LinesAdded(const host::ListChange& change) { return change.added ? 1 : 0; }
+// Lines a change of the list added (a push adds one, a batch its lines that stayed): the
+// one place that reads it, for the announcements and the provider's serials alike.
+inline int32_t LinesAdded(const host::ListChange& change) { return change.added; }
 
 // What is announced: the newest line, and after it the count when several lines came
 // since the last announcement ("disk full (12 new lines)").

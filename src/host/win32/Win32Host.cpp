@@ -234,13 +234,14 @@ void Win32Host::ListChanged(const host::ListChange& change) noexcept {
     }
     for (int32_t child = 1; child <= change.removedOldest; ++child)
         NotifyWinEvent(EVENT_OBJECT_DESTROY, hwnd, OBJID_CLIENT, child);
-    if (change.added) {
+    if (change.added > 0) {
         int32_t count = 0;
         try {
             count = list_->ChildCount();
         } catch (...) {
         }
-        if (count > 0) NotifyWinEvent(EVENT_OBJECT_CREATE, hwnd, OBJID_CLIENT, count);
+        for (int32_t child = std::max(1, count - change.added + 1); child <= count; ++child)
+            NotifyWinEvent(EVENT_OBJECT_CREATE, hwnd, OBJID_CLIENT, child);
     }
     NotifyWinEvent(EVENT_OBJECT_REORDER, hwnd, OBJID_CLIENT, CHILDID_SELF);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "host/Errors.h"
 
@@ -32,17 +33,40 @@ void Win32ScrollBar::Show() {
     // burst of lines moves it many times, and each synchronous repaint of a scroll bar
     // costs milliseconds under Wine (the window's picture is flushed to the display).
     SetScrollInfo(window_, SB_CTL, &si, FALSE);
-    // A view held back moves Value by one with every line; over a long range that moves
-    // the thumb by a pixel only now and then, and the picture changes only then.
-    SCROLLBARINFO now{};
-    now.cbSize = sizeof now;
-    const bool known = GetScrollBarInfo(window_, OBJID_CLIENT, &now) != FALSE;
-    if (span != shownSpan_ || !known || now.xyThumbTop != thumbTop_ || now.xyThumbBottom != thumbBottom_)
-        InvalidateRect(window_, nullptr, FALSE);
-    thumbTop_ = known ? now.xyThumbTop : -1;
-    thumbBottom_ = known ? now.xyThumbBottom : -1;
+    Invalidate();
     shownSpan_ = span;
     shownPosition_ = position;
+}
+
+void Win32ScrollBar::Invalidate() {
+    // A view held back moves Value by one with every line; over a long range that moves
+    // the thumb by a pixel only now and then, and the picture changes only then, and
+    // only where the thumb was and where it is: the arrows and the rest of the track
+    // keep their pixels. A thumb of another size or a part in another state (a range
+    // that became empty, say) repaints the whole bar.
+    SCROLLBARINFO now{};
+    now.cbSize = sizeof now;
+    Thumb thumb;
+    if (GetScrollBarInfo(window_, OBJID_CLIENT, &now)) {
+        POINT origin{0, 0};
+        ClientToScreen(window_, &origin);
+        thumb.known = true;
+        thumb.place = RECT{now.rcScrollBar.left - origin.x, now.rcScrollBar.top - origin.y + now.xyThumbTop,
+                           now.rcScrollBar.right - origin.x, now.rcScrollBar.top - origin.y + now.xyThumbBottom};
+        std::copy(std::begin(now.rgstate), std::end(now.rgstate), thumb.states);
+    }
+    const Thumb& was = thumb_;
+    const bool sameParts = thumb.known && was.known &&
+                           std::equal(std::begin(thumb.states), std::end(thumb.states), was.states) &&
+                           thumb.place.left == was.place.left && thumb.place.right == was.place.right &&
+                           thumb.place.bottom - thumb.place.top == was.place.bottom - was.place.top;
+    if (!sameParts) {
+        InvalidateRect(window_, nullptr, FALSE);
+    } else if (thumb.place.top != was.place.top) {
+        InvalidateRect(window_, &was.place, FALSE);
+        InvalidateRect(window_, &thumb.place, FALSE);
+    }
+    thumb_ = thumb;
 }
 
 void Win32ScrollBar::MoveValue(int16_t v) {
@@ -97,6 +121,8 @@ void Win32ScrollBar::UserScroll(int code, int thumbPosition) {
 void Win32ScrollBar::Place() {
     MoveWindow(window_, bounds_.left, bounds_.top, bounds_.right - bounds_.left,
                bounds_.bottom - bounds_.top, TRUE);
+    // Repainted whole by the move; the thumb is looked at afresh at the next change.
+    thumb_ = Thumb{};
 }
 
 void Win32ScrollBar::SetLeft(float v) {

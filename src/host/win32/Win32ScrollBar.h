@@ -46,6 +46,7 @@ private:
     int Span() const;            // |Max - Min|
     int PositionOf(int value) const;  // 0..Span
     void Show();                 // the model onto the control
+    void Invalidate();           // what of the control's picture that changed
     void MoveValue(int16_t v);   // store, show, and raise Change when it changed
     void Place();
 
@@ -54,7 +55,14 @@ private:
     std::function<void()> change_;
     int16_t min_ = 0, max_ = 0, value_ = 0, largeChange_ = 1;
     int shownSpan_ = -1, shownPosition_ = -1;  // what the control was last given
-    int thumbTop_ = -1, thumbBottom_ = -1;      // its thumb's pixels then; -1 unknown
+    // The control's parts as last shown: the thumb's place (client pixels) and the
+    // states of the bar, its arrows, the track's two sides and the thumb.
+    struct Thumb {
+        bool known = false;
+        RECT place{};
+        DWORD states[CCHILDREN_SCROLLBAR + 1]{};
+    };
+    Thumb thumb_;
     RECT bounds_{};
 };
 

@@ -1,0 +1,38 @@
+// The history window as plain values: vPos's Min, Max and Value over 32-bit numbers, and
+// what one push does to them. A batch of queued lines runs every push's rule here and
+// gives the scroll bar only the state the last push leaves, so that the bar is set (and
+// its Change raised) once however many lines go in.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+
+#include "host/Arith.h"
+
+namespace ambrel {
+
+struct HistoryWindow {
+    int32_t min = 0, max = 0, value = 0;
+
+    // The scroll bar keeps Value between the smaller and the larger of Min and Max.
+    void KeepInRange() { value = std::clamp(value, std::min(min, max), std::max(min, max)); }
+
+    // Decided before a push changes anything: was the newest line at the bottom?
+    bool ShowsNewest(int32_t count) const { return count == 0 || value == count; }
+
+    // The rest of one push, once the line is in and the oldest lines beyond the limit
+    // are out: Min 1, Max the count, then follow the newest line or keep the view.
+    // A count beyond the scroll bar's range raises overflow after Min was set and
+    // before Max or Value move, as the write to the bar would.
+    void AfterPush(int32_t count, bool showedNewest, bool trimmed) {
+        min = 1;
+        KeepInRange();
+        max = host::ToInteger(static_cast<double>(count));
+        KeepInRange();
+        if (showedNewest)
+            value = count;
+        else if (trimmed && value > 1)
+            --value;
+    }
+};
+
+}  // namespace ambrel
