@@ -67,7 +67,7 @@ struct Log {
     clsLines& Lines() { return AmbrelBoxProbe::Lines(*box); }
     // Shows the line `back` lines older than the newest at the bottom edge.
     void ScrollBack(int32_t back) {
-        host.UserScrollTo(static_cast<int16_t>(Lines().Count() - back));
+        host.UserScrollTo(Lines().Count() - back);
     }
 
     View view;

@@ -62,7 +62,7 @@ public:
     void Press(int x, int y) { host_.DeliverMouseDown(1, 0, x * kTwipsPerPixel, y * kTwipsPerPixel); }
     void Move(int x, int y) { host_.DeliverMouseMove(1, 0, x * kTwipsPerPixel, y * kTwipsPerPixel); }
     void Release(int x, int y) { host_.DeliverMouseUp(1, 0, x * kTwipsPerPixel, y * kTwipsPerPixel); }
-    void Scroll(int16_t v) { host_.UserScrollTo(v); }
+    void Scroll(int32_t v) { host_.UserScrollTo(v); }
     void SetFontMetrics(int charPx, int rowPx) {
         std::array<float, 256> w;
         for (size_t i = 0; i < w.size(); ++i) w[i] = static_cast<float>(charPx + static_cast<int>(i % 5));

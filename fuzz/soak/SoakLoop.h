@@ -9,7 +9,7 @@
 //   AmbrelBox& Box();  clsLines& Lines();  int32_t PendingCount();
 //   void Resize(int widthPx, int heightPx);
 //   void Press(int xPx, int yPx);  void Move(int xPx, int yPx);  void Release(int xPx, int yPx);
-//   void Scroll(int16_t value);
+//   void Scroll(int32_t value);
 //   void SetFontMetrics(int charWidthPx, int rowHeightPx);   // before the Font put
 //   size_t ErrorCount();                                      // errors the events reported
 //   Sample Measure();                                         // memory and object counts
@@ -82,7 +82,7 @@ public:
                 d_.Box().SetNumLines(limit);
                 expectCount = std::min<int64_t>(expectCount, limit);
             } else if (event < 12) {
-                d_.Scroll(static_cast<int16_t>(Int(1, limit)));
+                d_.Scroll(Int(1, limit));
             } else {
                 d_.Box().AddLine(Line());
                 ++n;
