@@ -1,4 +1,5 @@
-// The soak on the headless run time: ambrel_soak [lines] [seed]. Built with the rest
+// The soak on the headless run time: ambrel_soak [lines] [seed] [long lines] [long
+// history], the long history by default ten million lines through a million. Built with the rest
 // of the native tree; ./ambrel soak runs it from the ASan build, where the live heap
 // is the sanitizer's count of allocated bytes.
 #include <malloc.h>
@@ -98,5 +99,5 @@ private:
 }  // namespace ambrel::soak
 
 int main(int argc, char** argv) {
-    return ambrel::soak::RunSoakMain<ambrel::soak::HeadlessDriver>(argc, argv, "soak");
+    return ambrel::soak::RunSoakMain<ambrel::soak::HeadlessDriver>(argc, argv, "soak", 10000000);
 }
