@@ -25,7 +25,7 @@ void AmbrelBox::WrapLine(clsLine& line) try {
         throw;
     }
     line.SetNumLines(numLines);
-    line.SetRowStarts(std::move(rowStarts));
+    line.SetRowStarts(rowStarts);
     line.SetLastCalc(nCalcGen);
 } catch (const std::bad_alloc&) {
     host::RaiseOutOfMemory();

@@ -520,7 +520,7 @@ private:
         AmbrelBox& box = d_.Box();
         clsLines& lines = AmbrelBoxProbe::Lines(box);
         std::vector<std::u16string> shown;
-        for (int32_t i = 1; i <= lines.Count(); ++i) shown.push_back(lines.Item(i).Text());
+        for (int32_t i = 1; i <= lines.Count(); ++i) shown.emplace_back(lines.Item(i).Text());
         const std::vector<std::u16string> modelLines(model_.lines.begin(), model_.lines.end());
         if (shown != modelLines)
             return "history holds " + std::to_string(shown.size()) + " lines, the model " +

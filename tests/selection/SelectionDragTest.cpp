@@ -43,7 +43,7 @@ struct DragRig : ControlRig {
     }
     std::vector<std::u16string> History() {
         std::vector<std::u16string> texts;
-        for (clsLine& line : Lines()) texts.push_back(line.Text());
+        for (clsLine& line : Lines()) texts.emplace_back(line.Text());
         return texts;
     }
     void SetLock(bool on) {
