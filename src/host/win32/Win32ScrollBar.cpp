@@ -27,7 +27,7 @@ int64_t Win32ScrollBar::PositionOf(int64_t value) const { return std::abs(value 
 
 int Win32ScrollBar::ShownSpan() const { return static_cast<int>(std::min(Span(), kWidestShown)); }
 
-// Products below stay under 2^63: both factors are at most 2^32.
+// Products below stay under 2^63: a position or span below 2^32 times a shown one below 2^31.
 int Win32ScrollBar::ShownOf(int64_t position) const {
     const int64_t span = Span();
     return static_cast<int>(span <= kWidestShown ? position : position * kWidestShown / span);
@@ -105,7 +105,7 @@ int Win32ScrollBar::ThumbPosition(int messagePosition) const {
     si.cbSize = sizeof si;
     si.fMask = SIF_TRACKPOS;
     if (GetScrollInfo(window_, SB_CTL, &si) && agrees(si.nTrackPos)) return si.nTrackPos;
-    // Some systems end the track before the release's message: the last track then.
+    // Should the track be over by the release's message, the last one seen stands in.
     if (agrees(tracked_)) return tracked_;
     return messagePosition;
 }
