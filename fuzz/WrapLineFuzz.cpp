@@ -1,10 +1,12 @@
-// Word wrapping against a reference that follows the rule step by step on plain
-// 64-bit integers and builds the rows as strings. Every character has its own width,
-// wide ones and surrogate pairs included (a pair's width on its first unit, 0 on its
-// second). Properties: the pure function and the control's record both agree with the
-// reference (rows, row count), the rows joined give back the text, no row starts between
-// the halves of a pair, NumLines counts the breaks, and a 32-bit overflow is raised
-// exactly when the reference leaves the 32-bit range.
+// Word wrapping against a reference that follows the rule step by step on plain 64-bit
+// integers, sums each carried part afresh and builds the rows as strings. Every
+// character has its own width, wide ones and surrogate pairs included (a pair's width on
+// its first unit, 0 on its second). Properties: the pure function and the control's
+// record both agree with the reference (rows, row count), the rows joined give back the
+// text, no row starts between the halves of a pair, no row is empty unless the text is,
+// every row of two or more characters fits when no width is negative, NumLines counts
+// the breaks, and a 32-bit overflow is raised exactly when the reference leaves the
+// 32-bit range.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -45,7 +47,7 @@ struct Wrapped {
 };
 
 // nullopt: the rule leaves the signed 32-bit range somewhere (the control raises
-// overflow there).
+// overflow there). The carried part of a soft break is summed afresh here.
 std::optional<Wrapped> Reference(const std::u16string& text, const std::array<int64_t, 256>& w,
                                  double available, int64_t maxMargin) {
     auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
@@ -57,18 +59,30 @@ std::optional<Wrapped> Reference(const std::u16string& text, const std::array<in
     for (int64_t i = 1; i <= len; ++i) {
         running += width(i);
         if (!fits(running)) return std::nullopt;
-        if (static_cast<double>(running) > available && !SecondHalf(text, static_cast<size_t>(i - 1))) {
-            const int64_t dist = i - lastSpace;
-            const int64_t breakPos = dist > maxMargin ? i : lastSpace;
+        if (static_cast<double>(running) > available && i > rowStart &&
+            !SecondHalf(text, static_cast<size_t>(i - 1))) {
+            int64_t carried = 0;
+            for (int64_t k = lastSpace; k <= i; ++k) carried += width(k);
+            const bool soft = lastSpace > rowStart && i - lastSpace <= maxMargin &&
+                              static_cast<double>(carried) <= available;
+            const int64_t breakPos = soft ? lastSpace : i;
             out.rows.push_back(text.substr(rowStart - 1, breakPos - rowStart));
             rowStart = breakPos;
             ++out.numLines;
-            running = width(breakPos);
+            running = soft ? carried : width(i);
+            if (!fits(running)) return std::nullopt;
         }
         if (text[i - 1] == u' ') lastSpace = i;
     }
     out.rows.push_back(text.substr(rowStart - 1));
     return out;
+}
+
+// Characters of s, a pair counted once.
+size_t CharCount(const std::u16string& s) {
+    size_t n = 0;
+    for (size_t i = 0; i < s.size(); ++i) n += !SecondHalf(s, i);
+    return n;
 }
 
 std::u16string Join(const std::vector<std::u16string>& rows, const std::u16string& sep) {
@@ -141,6 +155,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(rows == expected->rows);
     FUZZ_CHECK(Join(rows, u"") == text);
     for (int32_t s : starts) FUZZ_CHECK(!SecondHalf(text, static_cast<size_t>(s)));
+    // No row is empty unless the text is; with no negative width every row of two or
+    // more characters fits.
+    bool noNegative = true;
+    for (int64_t v : widths) noNegative = noNegative && v >= 0;
+    for (const auto& row : rows) {
+        FUZZ_CHECK(!row.empty() || text.empty());
+        if (!noNegative || CharCount(row) < 2) continue;
+        int64_t total = 0;
+        for (size_t k = 0; k < row.size(); ++k)
+            total += UnitWidth(row, k, widths);  // a row never splits a pair
+        FUZZ_CHECK(static_cast<double>(total) <= available);
+    }
 
     // The record stores the same wrap: BrokenLine is the rows joined by CR LF.
     ambrel::clsLine line;

@@ -6,8 +6,8 @@
 //   AddLine, Refresh and a paint succeed;
 //   the rows break where the wrap rule puts them with each character's own width;
 //   no row breaks a surrogate pair;
-//   a row that starts the line or follows a hard break fits left of the scroll bar
-//     unless it is a single character wider than the room (which stands alone);
+//   every row fits left of the scroll bar unless it is a single character wider than
+//     the room (which stands alone), and no row is empty;
 //   a drag over the whole view returns the text unchanged, its rows joined by CR LF.
 #pragma once
 #include <gtest/gtest.h>
@@ -75,6 +75,25 @@ inline std::vector<BeyondAnsiCase> BeyondAnsiCases() {
     };
 }
 
+// Ordinary log lines, ASCII only, each long enough for several rows at 4800 twips: the
+// checks hold for them at any margin too (a wide margin makes soft breaks that carry
+// many characters onto the next row).
+inline std::vector<std::u16string> OrdinaryLogLines() {
+    return {
+        u"2026-12-24 15:32:24.118 INFO  [worker-3] Connection to the order service established "
+        u"after 3 retries; the queue holds 1,204 messages waiting for delivery to the warehouse "
+        u"system",
+        u"2026-12-24 15:32:24.352 WARN  [worker-1] Slow response from the payment gateway: "
+        u"2,418 ms for request 7f3a-91c2, above the 1,500 ms limit set in the configuration",
+        u"2026-12-24 15:32:25.007 ERROR [scheduler] Job nightly-export failed at step 4 of 9 "
+        u"(write archive): the disk holding /var/spool/export has 312 MB left of 40 GB",
+        u"2026-12-24 15:32:25.640 DEBUG [http-8080] GET /api/v2/orders?customer=10442&status="
+        u"open&page=3 answered 200 with 48 items in 37 ms from cache",
+        u"2026-12-24 15:32:26.001 INFO  [main] Checkpoint written: 18,220 lines in the history, "
+        u"2 lines queued during the last selection, view at the newest line",
+    };
+}
+
 // What the checks need of a control on a run time.
 struct BeyondAnsiRig {
     AmbrelBox& box;
@@ -100,29 +119,28 @@ inline std::vector<int32_t> OwnWidths(host::Host& host, std::u16string_view text
     return w;
 }
 
-struct ExpectedRow {
-    int32_t start;  // 0-based
-    bool afterSoftBreak;
-};
-
-// The wrap rule over the given widths.
-inline std::vector<ExpectedRow> WrapRule(std::u16string_view text, const std::vector<int32_t>& w,
-                                         double available, int32_t maxMargin) {
-    std::vector<ExpectedRow> rows{{0, false}};
+// The wrap rule over the given widths: the 0-based start of every row. The carried part
+// of a soft break is summed afresh.
+inline std::vector<int32_t> WrapRule(std::u16string_view text, const std::vector<int32_t>& w,
+                                     double available, int32_t maxMargin) {
+    std::vector<int32_t> starts{0};
     int64_t running = 0;
     int32_t lastSpace = 1;
     for (int32_t i = 1; i <= static_cast<int32_t>(text.size()); ++i) {
         running += w[i - 1];
-        if (static_cast<double>(running) > available &&
+        const int32_t rowStart = starts.back() + 1;
+        if (static_cast<double>(running) > available && i > rowStart &&
             !layout::IsSecondHalfAt(text, static_cast<size_t>(i - 1))) {
-            const bool soft = i - lastSpace <= maxMargin;
-            const int32_t breakPos = soft ? lastSpace : i;
-            rows.push_back({breakPos - 1, soft});
-            running = w[breakPos - 1];
+            int64_t carried = 0;
+            for (int32_t k = lastSpace; k <= i; ++k) carried += w[k - 1];
+            const bool soft = lastSpace > rowStart && i - lastSpace <= maxMargin &&
+                              static_cast<double>(carried) <= available;
+            starts.push_back((soft ? lastSpace : i) - 1);
+            running = soft ? carried : w[i - 1];
         }
         if (text[i - 1] == u' ') lastSpace = i;
     }
-    return rows;
+    return starts;
 }
 
 inline std::vector<std::u16string> SplitRows(const std::u16string& broken) {
@@ -164,11 +182,11 @@ inline void CheckBeyondAnsi(BeyondAnsiRig& rig, const std::u16string& text) {
 
     const double available = static_cast<double>(rig.host.ScaleWidth()) - rig.host.VPos().Width();
     const std::vector<int32_t> w = OwnWidths(rig.host, text);
-    const std::vector<ExpectedRow> expected = WrapRule(text, w, available, box.MaxMargin());
+    const std::vector<int32_t> expected = WrapRule(text, w, available, box.MaxMargin());
     ASSERT_EQ(rows.size(), expected.size()) << "rows: " << rows.size();
     size_t at = 0;
     for (size_t r = 0; r < rows.size(); ++r) {
-        EXPECT_EQ(static_cast<int32_t>(at), expected[r].start) << "row " << r + 1;
+        EXPECT_EQ(static_cast<int32_t>(at), expected[r]) << "row " << r + 1;
         EXPECT_FALSE(layout::IsSecondHalfAt(text, at)) << "row " << r + 1 << " splits a pair";
         int64_t width = 0;
         size_t chars = 0;
@@ -176,9 +194,10 @@ inline void CheckBeyondAnsi(BeyondAnsiRig& rig, const std::u16string& text) {
             width += w[i];
             if (!layout::IsSecondHalfAt(text, i)) ++chars;
         }
-        if (!expected[r].afterSoftBreak && chars > 1) {
+        if (chars > 1) {
             EXPECT_LE(static_cast<double>(width), available) << "row " << r + 1 << " is too wide";
         }
+        EXPECT_FALSE(rows[r].empty()) << "row " << r + 1 << " is empty";
         at += rows[r].size();
     }
     EXPECT_EQ(at, text.size());

@@ -64,6 +64,19 @@ TEST_P(BeyondAnsi, EveryTextWrapsByItsOwnWidthsAndComesBackWhole) {
     EXPECT_EQ(rows[1].substr(0, 2), u"\U0001F600");
 }
 
+TEST(BeyondAnsiWrap, OrdinaryLogLinesWrapIntoRowsThatFitAtEveryMargin) {
+    for (int32_t margin : {15, 40}) {
+        for (const std::u16string& text : test::OrdinaryLogLines()) {
+            SCOPED_TRACE(std::to_string(margin) + " " + std::string(text.begin(), text.end()));
+            HeadlessBeyondAnsi r(nullptr);
+            int32_t m = margin;
+            r.box.SetMaxMargin(m);
+            test::BeyondAnsiRig rig = r.Rig();
+            test::CheckBeyondAnsi(rig, text);
+        }
+    }
+}
+
 TEST(BeyondAnsiFont, ANewFontMeasuresTheCharactersWithoutAnAnsiCodeAgain) {
     HeadlessBeyondAnsi r(nullptr);
     const std::u16string text = test::BeyondAnsiCases()[0].text;  // CJK, no spaces
@@ -80,7 +93,7 @@ TEST(BeyondAnsiFont, ANewFontMeasuresTheCharactersWithoutAnAnsiCodeAgain) {
     ASSERT_EQ(rows.size(), expected.size());
     size_t at = 0;
     for (size_t k = 0; k < rows.size(); ++k) {
-        EXPECT_EQ(static_cast<int32_t>(at), expected[k].start);
+        EXPECT_EQ(static_cast<int32_t>(at), expected[k]);
         at += rows[k].size();
     }
 }

@@ -49,12 +49,12 @@ TEST(Resize, EveryResizeStartsANewGenerationAndRewrapsTheShownLines) {
     EXPECT_EQ(rig.Lines().Item(1).LastCalc(), 3);
 }
 
-TEST(Resize, AControlNarrowerThanItsScrollBarBreaksBeforeEveryCharacter) {
+TEST(Resize, AControlNarrowerThanItsScrollBarPutsEveryCharacterOnARowOfItsOwn) {
     ControlRig rig;
     rig.Resize(10, 100);
     EXPECT_FLOAT_EQ(rig.host.ScrollBar().Left(), -7);
     rig.box->AddLine(u"abc");
-    EXPECT_EQ(rig.Lines().Item(1).BrokenLine(), u"\r\n\r\n\r\nabc");  // margin 15
+    EXPECT_EQ(rig.Lines().Item(1).BrokenLine(), u"a\r\nb\r\nc");  // margin 15
     EXPECT_TRUE(rig.host.Errors().empty());
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "control/ControlRig.h"
+#include "layout/SurrogatePairs.h"
 #include "layout/WrapLine.h"
 
 using namespace ambrel;
@@ -22,9 +25,11 @@ std::vector<std::u16string> RowsOf(const std::u16string& text, const std::vector
     return rows;
 }
 
-const auto kTenEach = [](char16_t) { return 10; };
-
-TEST(WrapText, BreaksRowsByTheMarginRule) {
+// Every character 10 wide but 'W', 40; each case is wrapped by the pure rule and by the
+// control's WrapLine on a control whose width left of the scroll bar is the available
+// width.
+TEST(WrapText, BreaksRowsThatFitByTheMarginRule) {
+    const auto widthOf = [](char16_t c) { return c == u'W' ? 40 : 10; };
     struct Case {
         std::u16string text;
         double available;
@@ -32,30 +37,132 @@ TEST(WrapText, BreaksRowsByTheMarginRule) {
         std::vector<std::u16string> rows;
     };
     const std::vector<Case> cases = {
+        // Soft at 3 (' cd' fits), hard at 7 (the space starts the row), soft at 10.
+        {u"ab cdefgh ij", 45, 3, {u"ab", u" cde", u"fgh", u" ij"}},
         {u"", 45, 15, {u""}},
         {u"abcd", 40, 15, {u"abcd"}},  // an exact fit does not break
         {u"abcdefgh", 35, 1, {u"abc", u"def", u"gh"}},
-        {u"abcdefgh", 35, 15, {u"", u"", u"abcdefgh"}},
+        {u"abcdefgh", 35, 15, {u"abc", u"def", u"gh"}},
         {u"abc def", 35, 1, {u"abc", u" de", u"f"}},
-        {u"abcd efgh", 40, 15, {u"", u"abcd", u" efgh"}},
-        {u"one two three", 45, 15, {u"one", u" two", u"", u" three"}},
-        {u"abc", 5, 15, {u"", u"", u"", u"abc"}},
-        {u"abc", 5, 1, {u"", u"", u"ab", u"c"}},
-        {u"abc", 5, 0, {u"", u"a", u"b", u"c"}},
-        {u"abc", -20, 0, {u"", u"a", u"b", u"c"}},  // a control narrower than its scroll bar
-        // Soft break at 3, then a hard one at 9; the second row restarted at the width
-        // of the space alone and so ends 60 wide.
-        {u"ab cdefgh ij", 45, 3, {u"ab", u" cdefg", u"h ij"}},
+        {u"abcd efgh", 40, 15, {u"abcd", u" efg", u"h"}},
+        {u"one two three", 45, 15, {u"one", u" two", u" thr", u"ee"}},
+        {u"abc", 5, 15, {u"a", u"b", u"c"}},
+        {u"abc", 5, 1, {u"a", u"b", u"c"}},
+        {u"abc", 5, 0, {u"a", u"b", u"c"}},
+        {u"abc", -17, 0, {u"a", u"b", u"c"}},  // a control narrower than its scroll bar
+        // The space lies within the margin but ' W' (50) would not fit: a hard break.
+        {u"a Wb", 45, 15, {u"a ", u"W", u"b"}},
         // CR and LF are characters like any other: measured, kept, never a break.
         {u"ab\r\ncd", 25, 1, {u"ab", u"\r\n", u"cd"}},
     };
     for (const Case& c : cases) {
+        const std::string name(c.text.begin(), c.text.end());
         int32_t numLines = -7;
-        const auto starts = layout::WrapText(c.text, kTenEach, c.available, c.margin, numLines);
-        const auto rows = RowsOf(c.text, starts);
-        EXPECT_EQ(rows, c.rows) << std::string(c.text.begin(), c.text.end());
-        EXPECT_EQ(numLines, static_cast<int32_t>(c.rows.size()));
+        const auto starts = layout::WrapText(c.text, widthOf, c.available, c.margin, numLines);
+        EXPECT_EQ(RowsOf(c.text, starts), c.rows) << name;
+        EXPECT_EQ(numLines, static_cast<int32_t>(c.rows.size())) << name;
+
+        test::ControlRig rig;
+        std::array<float, 256> widths = test::SameWidths(10);
+        widths['W'] = 40;
+        rig.host.SetFontMetrics(widths, 20);
+        AmbrelBoxProbe::MeasureChars(*rig.box);
+        rig.Resize(static_cast<float>(c.available) + 17, 100);
+        AmbrelBoxProbe::MaxMargin(*rig.box) = c.margin;
+        clsLine& line = rig.Lines().Add(c.text);
+        AmbrelBoxProbe::WrapLine(*rig.box, line);
+        std::u16string broken;
+        for (size_t r = 0; r < c.rows.size(); ++r) broken += (r ? u"\r\n" : u"") + c.rows[r];
+        EXPECT_EQ(line.BrokenLine(), broken) << name;
+        EXPECT_EQ(line.NumLines(), static_cast<int32_t>(c.rows.size())) << name;
     }
+}
+
+// The rule stated apart from the code, on random texts: from each row start s the row
+// overflows at the first i after s (not a pair's second half) where s .. i is wider
+// than the room; the next row starts at the last space L before i when L > s,
+// i - L <= margin and L .. i fits, otherwise at i; a row that never overflows is the
+// last. Besides: every row of two or more characters fits, no row is empty unless the
+// text is, and the rows joined are the text.
+TEST(WrapText, EveryRowFitsAndSoftBreaksExactlyWhenTheCarriedPartFitsWithinTheMargin) {
+    std::mt19937 rng(18);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    // Units: space, two letters, a wide letter, a zero-width mark, and a pair (width on
+    // its first half, 0 on its second).
+    const std::u16string alphabet = u" abWz";
+    const std::u16string pair = u"\U0001F600";
+    int soft = 0, hard = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        std::map<char16_t, int32_t> width;
+        width[u' '] = pick(0, 15);
+        width[u'a'] = pick(1, 15);
+        width[u'b'] = pick(5, 20);
+        width[u'W'] = pick(20, 80);
+        width[u'z'] = 0;
+        width[pair[0]] = pick(0, 50);
+        width[pair[1]] = 0;
+        const double available = trial % 10 == 0 ? pick(-10, 0) : pick(0, 60) + (trial % 3) * 0.5;
+        const int32_t margin = trial % 7 == 0 ? pick(-2, 0) : trial % 11 == 0 ? 1000 : pick(1, 8);
+        std::u16string text;
+        for (int n = pick(0, 30); n > 0; --n) {
+            const int k = pick(0, static_cast<int>(alphabet.size()));
+            if (k == static_cast<int>(alphabet.size()))
+                text += pair;
+            else
+                text += alphabet[static_cast<size_t>(k)];
+        }
+        const auto widthOf = [&](char16_t c) { return width.at(c); };
+        const auto sum = [&](size_t from, size_t to) {  // 0-based, [from, to)
+            int64_t total = 0;
+            for (size_t k = from; k < to; ++k) total += width.at(text[k]);
+            return total;
+        };
+        const auto chars = [&](const std::u16string& row) {
+            size_t n = 0;
+            for (size_t k = 0; k < row.size(); ++k) n += !layout::IsSecondHalfAt(row, k);
+            return n;
+        };
+
+        int32_t numLines = 0;
+        const auto starts = layout::WrapText(text, widthOf, available, margin, numLines);
+        const auto rows = RowsOf(text, starts);
+        const std::string name = "trial " + std::to_string(trial);
+        ASSERT_EQ(numLines, static_cast<int32_t>(rows.size())) << name;
+        std::u16string joined;
+        for (const auto& row : rows) {
+            joined += row;
+            ASSERT_TRUE(!row.empty() || text.empty()) << name;
+        }
+        ASSERT_EQ(joined, text) << name;
+
+        size_t s = 0;  // 0-based start of the current row
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const size_t end = s + rows[r].size();
+            if (chars(rows[r]) >= 2) {
+                ASSERT_LE(static_cast<double>(sum(s, end)), available) << name;
+            }
+            size_t i = s + 1;
+            while (i < text.size() &&
+                   (layout::IsSecondHalfAt(text, i) || static_cast<double>(sum(s, i + 1)) <= available))
+                ++i;
+            if (i >= text.size()) {
+                ASSERT_EQ(r + 1, rows.size()) << name << " row " << r;
+                break;
+            }
+            ASSERT_LT(r + 1, rows.size()) << name << " row " << r;
+            size_t lastSpace = 0;  // 0-based; the rule's start value is position 1
+            for (size_t k = 0; k < i; ++k)
+                if (text[k] == u' ') lastSpace = k;
+            const bool softBreak = lastSpace > s && static_cast<int64_t>(i - lastSpace) <= margin &&
+                                   static_cast<double>(sum(lastSpace, i + 1)) <= available;
+            ASSERT_EQ(end, softBreak ? lastSpace : i) << name << " row " << r;
+            (softBreak ? soft : hard) += 1;
+            s = end;
+        }
+    }
+    // The random cases reach both kinds of break often.
+    EXPECT_GT(soft, 500);
+    EXPECT_GT(hard, 500);
 }
 
 TEST(WrapText, AFailedLookupStopsAtOnceWithTheBreaksMadeSoFarCounted) {
@@ -111,8 +218,8 @@ TEST(WrapLine, WrapsToTheWidthLeftOfTheScrollBarAndStampsTheGeneration) {
     rig.CalcGen() = 41;
     clsLine& line = rig.Lines().Add(u"ab cdefgh ij");
     AmbrelBoxProbe::WrapLine(*rig.box, line);
-    EXPECT_EQ(line.BrokenLine(), u"ab\r\n cdefg\r\nh ij");
-    EXPECT_EQ(line.NumLines(), 3);
+    EXPECT_EQ(line.BrokenLine(), u"ab\r\n cde\r\nfgh\r\n ij");
+    EXPECT_EQ(line.NumLines(), 4);
     EXPECT_EQ(line.LastCalc(), 41);
 }
 

@@ -102,6 +102,27 @@ TEST(SelectionDrag, TheTextFollowsTheReleasePositionAcrossRows) {
     rig.ExpectIdle();
 }
 
+TEST(SelectionDrag, ADragOverASoftBrokenLineCoversItsRowsAndReturnsThemJoined) {
+    DragRig rig;
+    rig.Resize(62, 100);  // 45 left of the scroll bar
+    int32_t margin = 3;
+    rig.box->SetMaxMargin(margin);
+    rig.box->AddLine(u"ab cdefgh ij");  // rows 'ab', ' cde', 'fgh', ' ij' from the top
+    const Pixels plain = rig.Screen();
+    const int width = static_cast<int>(plain.size() / 100);
+    rig.Press(5, 30);   // a, on row 4
+    rig.Move(25, 90);   // j, on row 1
+    std::set<std::pair<int, int>> cells;
+    for (const PixelRect& r : {PixelRect{0, 20, 20, 40}, PixelRect{0, 40, 40, 60},
+                               PixelRect{0, 60, 30, 80}, PixelRect{0, 80, 30, 100}})
+        cells.merge(PointsOf(r));
+    EXPECT_EQ(Inverted(plain, rig.Screen(), width), cells);  // nothing reaches x 45
+    rig.Release(25, 90);
+    EXPECT_EQ(rig.host.SelectedTexts(), (std::vector<std::u16string>{u"ab\r\n cde\r\nfgh\r\n ij"}));
+    EXPECT_EQ(rig.Screen(), plain);
+    rig.ExpectIdle();
+}
+
 TEST(SelectionDrag, AnEmptyHistoryStartsNoDragAndStrayEventsDoNothing) {
     DragRig rig;
     rig.Move(10, 10);

@@ -59,5 +59,25 @@ TEST(Win32BeyondAnsi, EveryTextWrapsByItsOwnWidthsAndComesBackWhole) {
     EXPECT_EQ(rows[1].substr(0, 2), u"\U0001F600");
 }
 
+// The rows are measured whole as well, as GDI prints them: none reaches under the
+// scroll bar.
+TEST(Win32Wrap, OrdinaryLogLinesWrapIntoRowsLeftOfTheScrollBarAtEveryMargin) {
+    for (int32_t margin : {15, 40}) {
+        for (const std::u16string& text : OrdinaryLogLines()) {
+            SCOPED_TRACE(std::to_string(margin) + " " + std::string(text.begin(), text.end()));
+            Win32BeyondAnsiRig r;
+            int32_t m = margin;
+            r.box->SetMaxMargin(m);
+            BeyondAnsiRig rig = r.Rig();
+            CheckBeyondAnsi(rig, text);
+            const double available =
+                static_cast<double>(r.host.ScaleWidth()) - r.host.VPos().Width();
+            for (const auto& row : SplitRows(AmbrelBoxProbe::Lines(*r.box).Item(1).BrokenLine()))
+                EXPECT_LE(static_cast<double>(r.host.Display().TextWidth(row)), available)
+                    << std::string(row.begin(), row.end());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ambrel::test
