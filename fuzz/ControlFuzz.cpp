@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } catch (const host::RuntimeError&) {
         }
         const auto& bar = host.ScrollBar();
-        const int16_t lo = std::min(bar.Min(), bar.Max()), hi = std::max(bar.Min(), bar.Max());
+        const int32_t lo = std::min(bar.Min(), bar.Max()), hi = std::max(bar.Min(), bar.Max());
         FUZZ_CHECK(bar.Value() >= lo && bar.Value() <= hi);
         FUZZ_CHECK(!AmbrelBoxProbe::Selecting(box) || box.LockDisplay());
         host.ClearErrors();

@@ -145,8 +145,9 @@ cmd_bench() {
   echo "== core on the headless run time (median of 5; ns per operation)"
   bench_core_table "$BENCH_OUT/core.csv"
   echo
-  echo "== memory held at 32,767 lines of 80 characters (raw text: 160 bytes a line)"
-  awk -F, '/_per_line|_per_raw/ { printf "%-26s %10s\n", $1, $2 }' "$BENCH_OUT/memory.csv"
+  echo "== memory held at 32,767 and (_1m) 1,000,000 lines of 80 characters (raw text: 160 bytes"
+  echo "   a line; goal: 1.3 x that + 32), and dropping 1,000,000 lines (seconds)"
+  awk -F, '/_per_line|_per_raw|_seconds/ { printf "%-32s %10s\n", $1, $2 }' "$BENCH_OUT/memory.csv"
   if [ -f "$BENCH_OUT/logviews.txt" ]; then
     echo
     echo "== log views under Wine (median of the rounds; x = time per line over the floor's / the control's;"

@@ -2,7 +2,9 @@
 #   ./ambrel fuzz [seconds]   every fuzz target for that long (default 60 s each), then
 #                             the soak
 #   ./ambrel soak [lines] [seed]  the soak alone (default one million lines), headless
-#                             under ASan, then on the Windows run time under Wine
+#                             under ASan, then the long history there (ten million
+#                             lines through a history of a million; AMBREL_SOAK_LONG_LINES,
+#                             0 skips it), then on the Windows run time under Wine
 #                             (AMBREL_SOAK_WINDOWS_LINES lines, default 20,000)
 #   ./ambrel test             runs each fuzz target for AMBREL_FUZZ_TEST_SECONDS (5 s)
 # Fuzz targets need clang: they are built in build/fuzz, configured with clang. What a
@@ -56,7 +58,7 @@ cmd_soak() {
     -DAMBREL_SANITIZED=ON >/dev/null
   cmake --build "$BUILD/soak" -j"$JOBS" --target ambrel_soak
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$BUILD/soak/fuzz/ambrel_soak" "${1:-1000000}" "${2:-1}"
+    "$BUILD/soak/fuzz/ambrel_soak" "${1:-1000000}" "${2:-1}" "${AMBREL_SOAK_LONG_LINES:-10000000}"
   if declare -F build_windows >/dev/null; then
     ensure_packages "${WINDOWS_PKGS[@]}"
     soak_windows "${AMBREL_SOAK_WINDOWS_LINES:-20000}" "${2:-1}"

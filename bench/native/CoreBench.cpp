@@ -67,7 +67,7 @@ struct Log {
     clsLines& Lines() { return AmbrelBoxProbe::Lines(*box); }
     // Shows the line `back` lines older than the newest at the bottom edge.
     void ScrollBack(int32_t back) {
-        host.UserScrollTo(static_cast<int16_t>(Lines().Count() - back));
+        host.UserScrollTo(Lines().Count() - back);
     }
 
     View view;
@@ -135,11 +135,15 @@ BENCHMARK(BM_AddLine)
     ->Args({0, 1000, 0, 1})
     ->Args({0, 32767, 0, 0})
     ->Args({0, 32767, 10000, 0})
+    ->Args({0, 1000000, 0, 0})
+    ->Args({0, 1000000, 10000, 0})
     ->Args({1, 20, 0, 0})
     ->Args({1, 1000, 0, 0})
     ->Args({1, 1000, 0, 1})
     ->Args({1, 32767, 0, 0})
     ->Args({1, 32767, 10000, 0})
+    ->Args({1, 1000000, 0, 0})
+    ->Args({1, 1000000, 10000, 0})
     ->Unit(benchmark::kMicrosecond);
 
 // AddLine while LockDisplay is set, with `queued` lines already waiting: the line joins
@@ -236,9 +240,41 @@ BENCHMARK(BM_Resize)
     ->ArgNames({"view", "history"})
     ->Args({0, 1000})
     ->Args({0, 32767})
+    ->Args({0, 1000000})
     ->Args({1, 1000})
     ->Args({1, 32767})
+    ->Args({1, 1000000})
     ->Unit(benchmark::kMicrosecond);
+
+// Letting go of a long history at once: Clear, or a NumLines put from the history's
+// length down to 10 (what: 0 Clear, 1 the put), each with its drawing pass. Every
+// iteration fills a fresh control first, outside the timing.
+void BM_DropHistory(benchmark::State& state) {
+    const auto history = static_cast<int32_t>(state.range(0));
+    const bool put = state.range(1) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto log = std::make_unique<Log>(0, history, 0);
+        state.ResumeTiming();
+        if (put) {
+            int32_t ten = 10;
+            log->box->SetNumLines(ten);
+        } else {
+            log->box->Clear();
+        }
+        state.PauseTiming();
+        if (!log->host.Errors().empty()) state.SkipWithError("the control reported an error");
+        log.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * history);
+}
+BENCHMARK(BM_DropHistory)
+    ->ArgNames({"history", "what"})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // A drag over 50 rows in the 1920 x 1080 view: a real press on row 50 takes the row
 // snapshot and starts the highlight; the pointer then moves along the bottom row.

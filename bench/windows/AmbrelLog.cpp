@@ -58,7 +58,7 @@ public:
         AmbrelBoxProbe::PushLine(*box_, std::u16string(), false);
         // The push found the scroll bar at the empty history's position, which is not the
         // newest line: go there as a user would.
-        host_->VPos().SetValue(static_cast<int16_t>(store.Count()));
+        host_->VPos().SetValue(store.Count());
     }
 
     void Add(const std::u16string& line) override {
@@ -91,7 +91,7 @@ public:
         // Each push while scrolled back keeps the same lines in view: the distance to
         // the newest line grows by one per line, so it is set again before each batch.
         const int32_t count = AmbrelBoxProbe::Lines(*box_).Count();
-        host_->VPos().SetValue(static_cast<int16_t>(count - back_));
+        host_->VPos().SetValue(count - back_);
     }
 
     void Resize(int widthPx, int heightPx) override {

@@ -1,4 +1,5 @@
-// The soak on the headless run time: ambrel_soak [lines] [seed]. Built with the rest
+// The soak on the headless run time: ambrel_soak [lines] [seed] [long lines] [long
+// history], the long history by default ten million lines through a million. Built with the rest
 // of the native tree; ./ambrel soak runs it from the ASan build, where the live heap
 // is the sanitizer's count of allocated bytes.
 #include <malloc.h>
@@ -62,7 +63,7 @@ public:
     void Press(int x, int y) { host_.DeliverMouseDown(1, 0, x * kTwipsPerPixel, y * kTwipsPerPixel); }
     void Move(int x, int y) { host_.DeliverMouseMove(1, 0, x * kTwipsPerPixel, y * kTwipsPerPixel); }
     void Release(int x, int y) { host_.DeliverMouseUp(1, 0, x * kTwipsPerPixel, y * kTwipsPerPixel); }
-    void Scroll(int16_t v) { host_.UserScrollTo(v); }
+    void Scroll(int32_t v) { host_.UserScrollTo(v); }
     void SetFontMetrics(int charPx, int rowPx) {
         std::array<float, 256> w;
         for (size_t i = 0; i < w.size(); ++i) w[i] = static_cast<float>(charPx + static_cast<int>(i % 5));
@@ -98,5 +99,5 @@ private:
 }  // namespace ambrel::soak
 
 int main(int argc, char** argv) {
-    return ambrel::soak::RunSoakMain<ambrel::soak::HeadlessDriver>(argc, argv, "soak");
+    return ambrel::soak::RunSoakMain<ambrel::soak::HeadlessDriver>(argc, argv, "soak", 10000000);
 }

@@ -9,7 +9,7 @@
 //   AmbrelBox& Box();  clsLines& Lines();  int32_t PendingCount();
 //   void Resize(int widthPx, int heightPx);
 //   void Press(int xPx, int yPx);  void Move(int xPx, int yPx);  void Release(int xPx, int yPx);
-//   void Scroll(int16_t value);
+//   void Scroll(int32_t value);
 //   void SetFontMetrics(int charWidthPx, int rowHeightPx);   // before the Font put
 //   size_t ErrorCount();                                      // errors the events reported
 //   Sample Measure();                                         // memory and object counts
@@ -82,7 +82,7 @@ public:
                 d_.Box().SetNumLines(limit);
                 expectCount = std::min<int64_t>(expectCount, limit);
             } else if (event < 12) {
-                d_.Scroll(static_cast<int16_t>(Int(1, limit)));
+                d_.Scroll(Int(1, limit));
             } else {
                 d_.Box().AddLine(Line());
                 ++n;
@@ -114,7 +114,66 @@ public:
         return result;
     }
 
+    // The long history: totalLines log lines of 80 characters through a history of
+    // `history` lines, in a view of a few rows, the user now and then holding the view
+    // back and going to the newest line again. The history must hold min(lines, history)
+    // lines throughout, and once it is full the live heap stays flat: within 2% and
+    // 1 MiB of the first sample taken full (every line costs the same, so each trimmed
+    // line gives back what the new one takes).
+    SoakResult RunLong(int64_t totalLines, int32_t history) {
+        SoakResult result;
+        int32_t limit = history;
+        d_.Box().SetNumLines(limit);
+        d_.Resize(kSampleWidthPx, kLongHeightPx);
+        const int64_t sampleEvery = std::max<int64_t>(1, totalLines / 20);
+        int64_t nextSample = history;
+        Sample fullAt;
+        bool full = false;
+        for (int64_t n = 0; n < totalLines && result.failure.empty();) {
+            const int event = Int(0, 9999);
+            if (event < 2) {
+                d_.Scroll(Int(1, d_.Lines().Count()));  // held back from here on
+            } else if (event < 4) {
+                d_.Scroll(d_.Lines().Count());  // the newest line: followed again
+            } else {
+                d_.Box().AddLine(LogLine(static_cast<uint32_t>(n)));
+                ++n;
+            }
+            if (d_.Lines().Count() != std::min<int64_t>(n, history)) {
+                result.failure = "history holds " + std::to_string(d_.Lines().Count()) +
+                                 " lines after " + std::to_string(n);
+            }
+            if (d_.ErrorCount() != 0) result.failure = "an event reported an error";
+            if (n >= nextSample && result.failure.empty()) {
+                Sample s = Measure(n);
+                result.samples.push_back(s);
+                std::printf("long soak %9" PRId64 " lines: heap %8" PRId64 " KiB, resident %8" PRId64
+                            " KiB\n",
+                            s.lines, s.heapBytes / 1024, s.residentBytes / 1024);
+                std::fflush(stdout);
+                if (!full) {
+                    full = true;
+                    fullAt = s;
+                } else if (s.heapBytes > fullAt.heapBytes + fullAt.heapBytes / 50 + (1 << 20)) {
+                    result.failure = "the heap grew to " + std::to_string(s.heapBytes) +
+                                     " bytes after " + std::to_string(n) + " lines, from " +
+                                     std::to_string(fullAt.heapBytes) + " once full";
+                }
+                nextSample += sampleEvery;
+            }
+        }
+        return result;
+    }
+
 private:
+    // A log line of exactly 80 characters, different for every n.
+    static std::u16string LogLine(uint32_t n) {
+        std::string s = "20261224 " + std::to_string(n) + " INFO request accepted from worker";
+        while (s.size() < 80) s += " queue depth ok";
+        s.resize(80);
+        return std::u16string(s.begin(), s.end());
+    }
+
     Sample Measure(int64_t lines) {
         Sample s = d_.Measure();
         s.lines = lines;
@@ -168,6 +227,7 @@ private:
     // A small control most of the time: the run time's picture work (clearing, printing,
     // copying) costs per pixel, and the soak is about what the control keeps.
     static constexpr int kSampleWidthPx = 200, kSampleHeightPx = 150;
+    static constexpr int kLongHeightPx = 40;  // the long soak's view: a few rows
 
     Driver& d_;
     std::mt19937 rng_;
@@ -175,19 +235,37 @@ private:
     int64_t nextSample_ = 0;
 };
 
-// The body of a soak program's main: argv[1] lines (default one million), argv[2] seed.
+// The body of a soak program's main: argv[1] lines (default one million), argv[2] seed;
+// then, where longLines is above 0, the long history on a fresh control: argv[3] lines
+// (default longLines) through a history of argv[4] (default longHistory), 0 to skip it.
 template <typename Driver>
-int RunSoakMain(int argc, char** argv, const char* what) {
+int RunSoakMain(int argc, char** argv, const char* what, long long longLines = 0,
+                int32_t longHistory = 1000000) {
     const long long lines = argc > 1 ? std::atoll(argv[1]) : 1000000;
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoll(argv[2])) : 1u;
+    {
+        Driver driver;
+        SoakLoop<Driver> loop(driver, seed);
+        const auto result = loop.Run(lines, lines >= 20 ? lines / 20 : 1);
+        if (!result.failure.empty()) {
+            std::printf("soak FAILED: %s\n", result.failure.c_str());
+            return 1;
+        }
+        std::printf("%s: %lld lines, no line lost, memory and object counts flat\n", what, lines);
+    }
+    if (longLines <= 0) return 0;
+    if (argc > 3) longLines = std::atoll(argv[3]);
+    if (argc > 4) longHistory = static_cast<int32_t>(std::atoll(argv[4]));
+    if (longLines <= 0) return 0;
     Driver driver;
     SoakLoop<Driver> loop(driver, seed);
-    const auto result = loop.Run(lines, lines >= 20 ? lines / 20 : 1);
+    const auto result = loop.RunLong(longLines, longHistory);
     if (!result.failure.empty()) {
-        std::printf("soak FAILED: %s\n", result.failure.c_str());
+        std::printf("long soak FAILED: %s\n", result.failure.c_str());
         return 1;
     }
-    std::printf("%s: %lld lines, no line lost, memory and object counts flat\n", what, lines);
+    std::printf("%s: %lld lines through a history of %d, none lost, memory flat once full\n",
+                what, longLines, static_cast<int>(longHistory));
     return 0;
 }
 

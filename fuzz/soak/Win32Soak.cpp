@@ -95,7 +95,7 @@ public:
         rig_.Mouse(WM_LBUTTONUP, x, y, 0);
         test::Pump();
     }
-    void Scroll(int16_t v) {
+    void Scroll(int32_t v) {
         SendMessageW(rig_.host.Window(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, v > 0 ? v - 1 : 0),
                      reinterpret_cast<LPARAM>(rig_.host.ScrollBarWindow()));
     }

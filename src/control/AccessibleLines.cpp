@@ -28,7 +28,7 @@ int32_t AmbrelBox::ChildCount() const { return objLines->Count(); }
 std::u16string AmbrelBox::ChildName(int32_t child) const {
     const int32_t record = RecordOfChild(child, objLines->Count());
     if (record == 0) host::RaiseSubscriptOutOfRange();
-    return objLines->Item(record).Text();
+    return std::u16string(objLines->Item(record).Text());
 }
 
 void AmbrelBox::WalkInView(const std::function<bool(int32_t record, clsLine&, double)>& take) {

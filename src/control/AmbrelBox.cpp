@@ -1,6 +1,8 @@
 // Initialize, Terminate and the public members of the control.
 #include "control/AmbrelBox.h"
 
+#include <new>
+
 #include "control/AccessibleLines.h"
 #include "host/Arith.h"
 #include "layout/CharWidths.h"
@@ -52,36 +54,44 @@ void AmbrelBox::SetLockDisplay(host::Variant& bNew) {
     PushQueued();
 }
 
-void AmbrelBox::SetForeColor(host::OleColor& colorNew) {
+void AmbrelBox::SetForeColor(host::OleColor& colorNew) try {
     colorFore = colorNew;
     host_.Display().SetForeColor(colorFore);
     host_.Buffer().SetForeColor(colorFore);
     DrawLines();
     host_.PropertyChanged(u"ForeColor");
+} catch (const std::bad_alloc&) {
+    host::RaiseOutOfMemory();
 }
 
-void AmbrelBox::SetBackColor(host::OleColor& colorNew) {
+void AmbrelBox::SetBackColor(host::OleColor& colorNew) try {
     colorBack = colorNew;
     host_.Display().SetBackColor(colorBack);
     host_.Buffer().SetBackColor(colorBack);
     DrawLines();
     host_.PropertyChanged(u"BackColor");
+} catch (const std::bad_alloc&) {
+    host::RaiseOutOfMemory();
 }
 
-void AmbrelBox::SetNumLines(int32_t& nNew) {
+void AmbrelBox::SetNumLines(int32_t& nNew) try {
     if (nNew < 1) nNew = 1;
     nNumLines = nNew;
     PushLine(std::u16string(), false);
     host_.PropertyChanged(u"NumLines");
+} catch (const std::bad_alloc&) {
+    host::RaiseOutOfMemory();
 }
 
-void AmbrelBox::SetMaxMargin(int32_t& nNew) {
+void AmbrelBox::SetMaxMargin(int32_t& nNew) try {
     if (nNew < 1) nNew = 1;
     const int32_t nextGen = host::CheckedAdd(nCalcGen, 1);  // before anything changes
     nMaxMargin = nNew;
     nCalcGen = nextGen;
     DrawLines();
     host_.PropertyChanged(u"MaxMargin");
+} catch (const std::bad_alloc&) {
+    host::RaiseOutOfMemory();
 }
 
 void AmbrelBox::Clear() {
@@ -92,11 +102,15 @@ void AmbrelBox::Clear() {
     DrawLines();
 }
 
-void AmbrelBox::AddLine(const std::u16string& sLine) {
+// The puts and AddLine take memory for the history, the picture and the run time's
+// notification: a refused block is out of memory, as everywhere in the core.
+void AmbrelBox::AddLine(const std::u16string& sLine) try {
     if (bLockDisplay)
-        colPending.Add(sLine);
+        colPending.Add(sLine);  // the queue takes the line whole or not at all
     else
         PushLine(sLine, true);
+} catch (const std::bad_alloc&) {
+    host::RaiseOutOfMemory();
 }
 
 }  // namespace ambrel

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "host/Arith.h"
 
 namespace ambrel {
 
@@ -21,12 +20,10 @@ struct HistoryWindow {
 
     // The rest of one push, once the line is in and the oldest lines beyond the limit
     // are out: Min 1, Max the count, then follow the newest line or keep the view.
-    // A count beyond the scroll bar's range raises overflow after Min was set and
-    // before Max or Value move, as the write to the bar would.
     void AfterPush(int32_t count, bool showedNewest, bool trimmed) {
         min = 1;
         KeepInRange();
-        max = host::ToInteger(static_cast<double>(count));
+        max = count;
         KeepInRange();
         if (showedNewest)
             value = count;

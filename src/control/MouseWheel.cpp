@@ -21,7 +21,7 @@ void AmbrelBox::MouseWheel(int32_t delta, int32_t linesPerNotch) {
     const WheelMove move = WheelLines(nWheelCarry, delta, linesPerNotch, vPos.LargeChange());
     nWheelCarry = move.carry;
     if (move.lines == 0) return;
-    const int16_t target = WheelTarget(vPos.Value(), vPos.Min(), vPos.Max(), move.lines);
+    const int32_t target = WheelTarget(vPos.Value(), vPos.Min(), vPos.Max(), move.lines);
     if (target != vPos.Value()) vPos.SetValue(target);
 }
 

@@ -4,12 +4,14 @@
 // and the accessibility clients hear of the batch as one change.
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "control/AccessibleLines.h"
 #include "control/AmbrelBox.h"
 #include "control/HistoryWindow.h"
+#include "host/Errors.h"
 #include "store/clsLines.h"
 
 namespace ambrel {
@@ -31,7 +33,12 @@ void AmbrelBox::PushQueued() {
             if (!firstError) firstError = std::current_exception();
         }
     }
-    if (firstError) std::rethrow_exception(firstError);
+    if (!firstError) return;
+    try {
+        std::rethrow_exception(firstError);
+    } catch (const std::bad_alloc&) {
+        host::RaiseOutOfMemory();  // reported as every other refused block is
+    }
 }
 
 void AmbrelBox::PushBatch(const host::Collection<std::u16string>& lines) {
@@ -62,8 +69,7 @@ void AmbrelBox::PushBatch(const host::Collection<std::u16string>& lines) {
         // Every line's push, as PushLine runs it up to its writes to vPos. A push that
         // fails keeps what it did before the failure and the next line goes on from there,
         // as the next single push would: a limit below zero empties the history and fails
-        // at every line, a history beyond the scroll bar's range keeps every line and
-        // fails at every Max.
+        // at every line, a record the heap refuses leaves that line out.
         for (const std::u16string& line : lines) {
             bool viewWrapped = false;
             try {
@@ -125,9 +131,9 @@ void AmbrelBox::PushBatch(const host::Collection<std::u16string>& lines) {
             bool& flag;
             ~Reset() { flag = false; }
         } reset{bPushing};
-        vPos.SetMin(static_cast<int16_t>(window.min));
-        vPos.SetMax(static_cast<int16_t>(window.max));
-        vPos.SetValue(static_cast<int16_t>(window.value));
+        vPos.SetMin(window.min);
+        vPos.SetMax(window.max);
+        vPos.SetValue(window.value);
     }
     // Drawn also after a failure: the lines pushed before it are shown, and the picture is
     // the whole one of the state left, never part of one.

@@ -1,19 +1,18 @@
 // PushLine: every line that reaches the history, and every new NumLines limit, goes
 // through here. vPos is the history window: Value is the position, counted from the
 // oldest line as 1, of the line shown at the bottom edge.
+#include <new>
+
 #include "control/AmbrelBox.h"
 #include "control/AccessibleLines.h"
-#include "host/Arith.h"
 #include "store/clsLines.h"
 
 namespace ambrel {
 
-namespace {
-// A line count as the scroll bar's signed 16-bit value; above 32767 raises overflow.
-int16_t ToScrollValue(int32_t count) { return host::ToInteger(static_cast<double>(count)); }
-}  // namespace
-
-void AmbrelBox::PushLine(const std::u16string& sLine, bool bAdd) {
+// A refused block is out of memory. It can come from the new record (then the history is
+// as before: the list inserts whole or not at all) or from the drawing pass at the end
+// (then the new line is in the history, whole, and the next pass draws it).
+void AmbrelBox::PushLine(const std::u16string& sLine, bool bAdd) try {
     host::ScrollBar& vPos = host_.VPos();
     // Decided before anything changes: was the newest line at the bottom?
     const bool showedNewest = objLines->Count() == 0 || vPos.Value() == objLines->Count();
@@ -43,16 +42,18 @@ void AmbrelBox::PushLine(const std::u16string& sLine, bool bAdd) {
             ~Reset() { flag = false; }
         } reset{bPushing};
         vPos.SetMin(1);
-        vPos.SetMax(ToScrollValue(objLines->Count()));
+        vPos.SetMax(objLines->Count());
         if (showedNewest) {
-            vPos.SetValue(ToScrollValue(objLines->Count()));
+            vPos.SetValue(objLines->Count());
         } else if (trimmed && vPos.Value() > 1) {
             // The oldest lines left from below the view: one step keeps the bottom line.
-            vPos.SetValue(static_cast<int16_t>(vPos.Value() - 1));
+            vPos.SetValue(vPos.Value() - 1);
         }
     }
     // A new limit (no line) copies the picture to the display as every put does.
     DrawPushed(!bAdd);
+} catch (const std::bad_alloc&) {
+    host::RaiseOutOfMemory();
 }
 
 }  // namespace ambrel

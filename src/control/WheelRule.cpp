@@ -24,9 +24,11 @@ WheelMove WheelLines(int32_t carry, int32_t delta, int32_t linesPerNotch, int32_
     return move;
 }
 
-int16_t WheelTarget(int16_t value, int16_t min, int16_t max, int32_t lines) {
+int32_t WheelTarget(int32_t value, int32_t min, int32_t max, int32_t lines) {
     const int32_t lo = std::min(min, max), hi = std::max(min, max);
-    return static_cast<int16_t>(std::clamp<int64_t>(int64_t{value} - lines, lo, hi));
+    // 64 bits: a value near one end of the range minus a turn of any size stays exact
+    // until the clamp.
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} - lines, lo, hi));
 }
 
 }  // namespace ambrel

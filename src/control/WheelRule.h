@@ -24,6 +24,6 @@ WheelMove WheelLines(int32_t carry, int32_t delta, int32_t linesPerNotch, int32_
 
 // Value after moving lines back in the history from value, kept inside the scroll bar's
 // range (from the smaller to the larger of min and max).
-int16_t WheelTarget(int16_t value, int16_t min, int16_t max, int32_t lines);
+int32_t WheelTarget(int32_t value, int32_t min, int32_t max, int32_t lines);
 
 }  // namespace ambrel

@@ -17,4 +17,12 @@ void RaiseInvalidPropertyValue() {
     throw RuntimeError(ErrorNumber::InvalidPropertyValue, "Invalid property value");
 }
 
+namespace {
+// Made before any heap runs full: a copy of it takes no new block (its text is shared),
+// so raising it needs no memory of the heap it reports on.
+const RuntimeError kOutOfMemory(ErrorNumber::OutOfMemory, "Out of memory", 0x8007000Eu);
+}  // namespace
+
+void RaiseOutOfMemory() { throw kOutOfMemory; }
+
 }  // namespace ambrel::host

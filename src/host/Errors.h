@@ -45,5 +45,9 @@ private:
 [[noreturn]] void RaiseInvalidProcedureCall();
 [[noreturn]] void RaiseObjectNotSet();
 [[noreturn]] void RaiseInvalidPropertyValue();
+// Out of memory, 7; through the dispatch E_OUTOFMEMORY, the system's own code for it.
+// The members that take memory for the history (a push, the queue, a wrap, a drawing
+// pass) raise it where the heap refuses a block (std::bad_alloc).
+[[noreturn]] void RaiseOutOfMemory();
 
 }  // namespace ambrel::host

@@ -1,4 +1,5 @@
-// The vertical scroll bar vPos. Min, Max and Value are signed 16-bit. Setting Max (or
+// The vertical scroll bar vPos. Min, Max, Value and LargeChange are signed 32-bit, so
+// the range counts a history of any length. Setting Max (or
 // Min) so that Value falls outside the range moves Value into it; Max below Min is
 // accepted (the range is then taken from Max to Min). Every change of Value, by code
 // or by the user, raises Change synchronously inside the write that changed it.
@@ -10,14 +11,14 @@ namespace ambrel::host {
 class ScrollBar {
 public:
     virtual ~ScrollBar() = default;
-    virtual int16_t Min() const = 0;
-    virtual void SetMin(int16_t v) = 0;
-    virtual int16_t Max() const = 0;
-    virtual void SetMax(int16_t v) = 0;
-    virtual int16_t Value() const = 0;
-    virtual void SetValue(int16_t v) = 0;
-    virtual int16_t LargeChange() const = 0;
-    virtual void SetLargeChange(int16_t v) = 0;
+    virtual int32_t Min() const = 0;
+    virtual void SetMin(int32_t v) = 0;
+    virtual int32_t Max() const = 0;
+    virtual void SetMax(int32_t v) = 0;
+    virtual int32_t Value() const = 0;
+    virtual void SetValue(int32_t v) = 0;
+    virtual int32_t LargeChange() const = 0;
+    virtual void SetLargeChange(int32_t v) = 0;
 
     // Geometry in the control's scale units. Width may be read back different from
     // what was set (a real window rounds it to whole pixels).

@@ -1,5 +1,6 @@
 // The walk over the history and the drawing pass built on it.
 #include <algorithm>
+#include <new>
 
 #include "control/AmbrelBox.h"
 #include "host/Arith.h"
@@ -94,7 +95,9 @@ void AmbrelBox::DrawLines() { DrawPass(false, true); }
 
 void AmbrelBox::DrawPushed(bool alwaysCopy) { DrawPass(!fullPassOnly_, alwaysCopy); }
 
-void AmbrelBox::DrawPass(bool reuse, bool alwaysCopy) {
+// A refused block ends the pass with out of memory; the record of the last picture is
+// left invalid, so the next pass draws in full.
+void AmbrelBox::DrawPass(bool reuse, bool alwaysCopy) try {
     host::Surface& buffer = host_.Buffer();
     layout::PictureRecord& record = *picture_;
     const bool hadPicture = record.valid;
@@ -188,6 +191,8 @@ void AmbrelBox::DrawPass(bool reuse, bool alwaysCopy) {
     record.lines.clear();
     for (const Taken& t : taken) record.lines.push_back(t.pic);
     record.valid = true;
+} catch (const std::bad_alloc&) {
+    host::RaiseOutOfMemory();
 }
 
 // Decides whether the buffer's picture can become the new one by a move and a few

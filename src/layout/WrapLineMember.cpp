@@ -1,4 +1,6 @@
 // WrapLine: applies the wrapping rule to one record for the current layout.
+#include <new>
+
 #include "control/AmbrelBox.h"
 #include "layout/CharWidths.h"
 #include "layout/WrapLine.h"
@@ -6,7 +8,7 @@
 
 namespace ambrel {
 
-void AmbrelBox::WrapLine(clsLine& line) {
+void AmbrelBox::WrapLine(clsLine& line) try {
     const double available = static_cast<double>(host_.ScaleWidth()) -
                              static_cast<double>(host_.VPos().Width());
     layout::CharWidths& widths = *charWidths_;
@@ -23,8 +25,10 @@ void AmbrelBox::WrapLine(clsLine& line) {
         throw;
     }
     line.SetNumLines(numLines);
-    line.SetRowStarts(std::move(rowStarts));
+    line.SetRowStarts(rowStarts);
     line.SetLastCalc(nCalcGen);
+} catch (const std::bad_alloc&) {
+    host::RaiseOutOfMemory();
 }
 
 }  // namespace ambrel

@@ -72,10 +72,10 @@ void AmbrelBox::DisplayMouseUp(int16_t /*button*/, int16_t /*shift*/, float& x, 
     HideHighlight();
 
     // The drag still counts as in progress here: lines the host adds are queued and
-    // pushed with the others. A failing push (the history above the scroll bar's
-    // range) has already put its line into the history, and so does every later push,
-    // as AddLine would have with the display open; keeping the rest queued would only
-    // hide them until a later drag that fails the same way.
+    // pushed with the others. A failing push (out of memory) leaves its line in the
+    // history whole or, its record refused, not at all, as AddLine would have with the
+    // display open; the later lines are pushed all the same, since keeping them queued
+    // would only hide them until a later drag.
     try {
         PushQueued();
     } catch (...) {

@@ -7,12 +7,18 @@
 namespace ambrel {
 
 void AmbrelBox::SnapshotRows() {
-    // One string list serves every line of the call.
+    // One string list serves every line of the call that is not a plain wrap.
     clsStringCollection pieces;
     Walk([&](clsLine& line, double /*y*/) {
+        // A line's last row is the lowest on screen: it comes first.
+        if (line.IsPlainWrap()) {
+            // Its rows are the wrap's rows, read from the row starts.
+            for (int32_t r = line.NumLines() - 1; r >= 0; --r) colRows->Add(std::u16string(line.Row(r)));
+            return;
+        }
+        // The rows as printed: BrokenLine split at every CR LF, the text's own included.
         pieces.Clear();
         pieces.SplitInto(line.BrokenLine(), u"\r\n");
-        // A line's last row is the lowest on screen: it comes first.
         for (int32_t i = pieces.Count(); i >= 1; --i) colRows->Add(pieces.Item(i));
     });
 }

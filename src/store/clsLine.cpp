@@ -4,7 +4,29 @@
 #include <atomic>
 #include <utility>
 
+#include "host/Errors.h"
+
 namespace ambrel {
+
+namespace {
+int32_t CountOf(size_t n) {
+    if (n > static_cast<size_t>(INT32_MAX)) host::RaiseOverflow();
+    return static_cast<int32_t>(n);
+}
+}  // namespace
+
+std::unique_ptr<char16_t[]> clsLine::NewBlock(std::u16string_view text, size_t extraUnits) {
+    if (text.empty() && extraUnits == 0) return nullptr;
+    // Not value-initialised: every unit is written before it is read.
+    std::unique_ptr<char16_t[]> block(new char16_t[text.size() + extraUnits]);
+    std::copy(text.begin(), text.end(), block.get());
+    return block;
+}
+
+int32_t clsLine::RowStart(int32_t i) const noexcept {
+    const char16_t* at = block_.get() + length_ + 2 * static_cast<size_t>(i);
+    return static_cast<int32_t>(static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 16));
+}
 
 std::u16string clsLine::BrokenLine() const {
     std::u16string out;
@@ -15,18 +37,19 @@ std::u16string clsLine::BrokenLine() const {
 void clsLine::BrokenLineInto(std::u16string& out) const {
     out.clear();
     if (!brokenIsWrap_) {
-        if (brokenText_) out = *brokenText_;
+        if (extra_ > 0) out.assign(block_.get() + length_, static_cast<size_t>(extra_));
         return;
     }
-    out.reserve(text_.size() + 2 * rowStarts_.size());
+    const std::u16string_view text = Text();
+    out.reserve(text.size() + 2 * static_cast<size_t>(extra_));
     size_t from = 0;
-    for (int32_t start : rowStarts_) {
-        const auto to = static_cast<size_t>(start);
-        out.append(text_, from, to - from);
+    for (int32_t i = 0; i < extra_; ++i) {
+        const auto to = static_cast<size_t>(RowStart(i));
+        out.append(text.substr(from, to - from));
         out.append(u"\r\n");
         from = to;
     }
-    out.append(text_, from, std::u16string::npos);
+    out.append(text.substr(from));
 }
 
 uint64_t clsLine::NextStamp() noexcept {
@@ -34,52 +57,75 @@ uint64_t clsLine::NextStamp() noexcept {
     return next.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+std::u16string_view clsLine::Row(int32_t r) const noexcept {
+    const std::u16string_view text = Text();
+    const auto from = static_cast<size_t>(r == 0 ? 0 : RowStart(r - 1));
+    const size_t to = r < extra_ ? static_cast<size_t>(RowStart(r)) : text.size();
+    return text.substr(from, to - from);
+}
+
 void clsLine::RowsInto(std::u16string& out, int32_t first, int32_t last) const {
     out.clear();
-    const auto rows = static_cast<int32_t>(rowStarts_.size()) + 1;
     first = std::max(first, 0);
-    last = std::min(last, rows);
+    last = std::min(last, extra_ + 1);
     for (int32_t r = first; r < last; ++r) {
-        const auto from = static_cast<size_t>(r == 0 ? 0 : rowStarts_[static_cast<size_t>(r - 1)]);
-        const size_t to = r + 1 < rows ? static_cast<size_t>(rowStarts_[static_cast<size_t>(r)])
-                                       : text_.size();
         if (r > first) out.append(u"\r\n");
-        out.append(text_, from, to - from);
+        out.append(Row(r));
     }
 }
 
-void clsLine::SetBrokenLine(const std::u16string& NewValue) {
-    stamp_ = NextStamp();
-    brokenText_ = NewValue.empty() ? nullptr : std::make_unique<std::u16string>(NewValue);
-    std::vector<int32_t>().swap(rowStarts_);
+void clsLine::SetBrokenLine(std::u16string_view NewValue) {
+    const int32_t units = CountOf(NewValue.size());
+    std::unique_ptr<char16_t[]> block = NewBlock(Text(), NewValue.size());
+    std::copy(NewValue.begin(), NewValue.end(), block.get() + length_);
+    block_ = std::move(block);
+    extra_ = units;
     brokenIsWrap_ = false;
+    stamp_ = NextStamp();
 }
 
-void clsLine::SetText(const std::u16string& NewValue) {
+void clsLine::SetText(std::u16string_view NewValue) {
+    const int32_t length = CountOf(NewValue.size());
     // A wrap is stored relative to the text: keep the BrokenLine it describes before
     // the text under it changes.
-    if (brokenIsWrap_) SetBrokenLine(BrokenLine());
-    text_ = NewValue;
-    textBreaks_ = text_.find_first_of(u"\r\n") != std::u16string::npos;
+    const std::u16string broken = brokenIsWrap_ ? BrokenLine() : std::u16string();
+    const std::u16string_view keep =
+        brokenIsWrap_ ? std::u16string_view(broken)
+                      : std::u16string_view(block_.get() + length_, static_cast<size_t>(extra_));
+    const int32_t keepUnits = CountOf(keep.size());
+    std::unique_ptr<char16_t[]> block = NewBlock(NewValue, keep.size());
+    std::copy(keep.begin(), keep.end(), block.get() + length);
+    block_ = std::move(block);
+    length_ = length;
+    extra_ = keepUnits;
+    brokenIsWrap_ = false;
+    textBreaks_ = NewValue.find_first_of(u"\r\n") != std::u16string_view::npos;
     stamp_ = NextStamp();
 }
 
-void clsLine::SetRowStarts(std::vector<int32_t> rowStarts) {
-    rowStarts_ = std::move(rowStarts);
-    rowStarts_.shrink_to_fit();
-    stamp_ = NextStamp();
-    brokenText_.reset();
+void clsLine::SetRowStarts(const std::vector<int32_t>& rowStarts) {
+    const int32_t count = CountOf(rowStarts.size());
+    // The same number of starts as the wrap stored now: written over in place.
+    if (!(brokenIsWrap_ && count == extra_)) {
+        std::unique_ptr<char16_t[]> block = NewBlock(Text(), 2 * rowStarts.size());
+        block_ = std::move(block);
+    }
+    char16_t* at = block_.get() + length_;
+    for (int32_t start : rowStarts) {
+        const auto u = static_cast<uint32_t>(start);
+        *at++ = static_cast<char16_t>(u & 0xFFFF);
+        *at++ = static_cast<char16_t>(u >> 16);
+    }
+    extra_ = count;
     brokenIsWrap_ = true;
+    stamp_ = NextStamp();
 }
 
 size_t clsLine::HeldBytes() const noexcept {
     size_t bytes = sizeof(clsLine);
-    // Short texts live inside the string object itself and own no heap block.
-    if (text_.capacity() > std::u16string().capacity())
-        bytes += (text_.capacity() + 1) * sizeof(char16_t);
-    bytes += rowStarts_.capacity() * sizeof(int32_t);
-    if (brokenText_) bytes += sizeof(std::u16string) + (brokenText_->capacity() + 1) * sizeof(char16_t);
-    return bytes;
+    if (!block_) return bytes;
+    const size_t extraUnits = brokenIsWrap_ ? 2 * static_cast<size_t>(extra_) : static_cast<size_t>(extra_);
+    return bytes + (static_cast<size_t>(length_) + extraUnits) * sizeof(char16_t);
 }
 
 }  // namespace ambrel

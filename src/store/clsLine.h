@@ -1,13 +1,20 @@
 // clsLine: one line of the history as the host added it, with its wrapped form.
 //
-// The wrapped form is kept as the positions where its rows start rather than as a
-// second copy of the text: BrokenLine is Text with CR LF inserted before each of those
-// positions, built when it is read. A BrokenLine put with any other string keeps that
-// string as given. Either way every value read back is the one last written.
+// The record holds its text once, in one heap block, with the wrapped form behind it in
+// the same block: as the positions where its rows start rather than as a second copy of
+// the text. BrokenLine is Text with CR LF inserted before each of those positions, built
+// only when a caller asks for it; the drawing pass, the row snapshot and the picture
+// record read the rows from the starts directly. A BrokenLine put with any other string
+// keeps that string as given, behind the text. Either way every value read back is the
+// one last written.
+//
+// Every put builds its new block before it lets go of the old one: a put that cannot get
+// memory raises std::bad_alloc and leaves the record as it was.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ambrel {
@@ -21,9 +28,11 @@ public:
     clsLine& operator=(clsLine&&) noexcept = default;
 
     std::u16string BrokenLine() const;
-    void SetBrokenLine(const std::u16string& NewValue);
-    const std::u16string& Text() const noexcept { return text_; }
-    void SetText(const std::u16string& NewValue);
+    void SetBrokenLine(std::u16string_view NewValue);
+    // Good until the next put of Text or BrokenLine or of the row starts.
+    std::u16string_view Text() const noexcept { return {block_.get(), static_cast<size_t>(length_)}; }
+    // Raises overflow for a text longer than a 32-bit count.
+    void SetText(std::u16string_view NewValue);
     int32_t NumLines() const noexcept { return numLines_; }
     void SetNumLines(int32_t NewValue) noexcept {
         numLines_ = NewValue;
@@ -38,7 +47,7 @@ public:
     // Stores the wrap of Text as row starts: 0-based offsets into Text, ascending (equal
     // neighbours are empty rows), each in 0..Text length. BrokenLine then reads as Text
     // with CR LF before each offset.
-    void SetRowStarts(std::vector<int32_t> rowStarts);
+    void SetRowStarts(const std::vector<int32_t>& rowStarts);
 
     // Writes BrokenLine into out (replacing its contents) without a new allocation
     // once out has grown large enough; the drawing pass prints from one scratch string.
@@ -51,29 +60,34 @@ public:
     // True when BrokenLine is the stored wrap, NumLines counts its rows and Text holds
     // no CR or LF: then the printed rows are exactly the wrap's rows, NumLines of them.
     bool IsPlainWrap() const noexcept {
-        return brokenIsWrap_ && !textBreaks_ &&
-               static_cast<size_t>(numLines_) == rowStarts_.size() + 1;
+        return brokenIsWrap_ && !textBreaks_ && numLines_ == extra_ + 1;
     }
+    // Row r (0-based, 0..NumLines - 1) of a plain wrap, a view into Text.
+    std::u16string_view Row(int32_t r) const noexcept;
     // Rows [first, last) of a plain wrap joined by CR LF into out (replacing its
     // contents); rows outside 0..NumLines - 1 are left out.
     void RowsInto(std::u16string& out, int32_t first, int32_t last) const;
 
-    // Bytes this record holds: the record itself plus the heap blocks it owns (text,
-    // row starts, a BrokenLine kept as a string), counted by capacity.
+    // Bytes this record holds: the record itself plus the heap block it owns.
     size_t HeldBytes() const noexcept;
 
 private:
-    std::u16string text_;
-    // Row starts of the wrap; used while brokenIsWrap_ is set.
-    std::vector<int32_t> rowStarts_;
-    // A BrokenLine that was put as a string (or that outlived a Text put); null is the
-    // empty string. Used while brokenIsWrap_ is clear.
-    std::unique_ptr<std::u16string> brokenText_;
+    int32_t RowStart(int32_t i) const noexcept;  // start i of the stored wrap (0-based)
+    // A block of Text followed by `extraUnits` code units, the text copied in.
+    static std::unique_ptr<char16_t[]> NewBlock(std::u16string_view text, size_t extraUnits);
+
+    // Text's code units, then either the row starts (two units each, low half first) or
+    // the put BrokenLine's units. Null when both are empty.
+    std::unique_ptr<char16_t[]> block_;
+    int32_t length_ = 0;  // Text's length
+    // While brokenIsWrap_: the number of row starts. Otherwise the length of the put
+    // BrokenLine (0: the empty string).
+    int32_t extra_ = 0;
     int32_t numLines_ = 0;
     int32_t lastCalc_ = 0;
+    uint64_t stamp_ = 0;
     bool brokenIsWrap_ = false;
     bool textBreaks_ = false;  // Text holds a CR or an LF
-    uint64_t stamp_ = 0;
 
     static uint64_t NextStamp() noexcept;
 };

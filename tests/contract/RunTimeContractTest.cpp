@@ -21,7 +21,7 @@ struct ChangeLog final : host::ControlEvents {
     void VPosChange() override { seen.push_back(bar.Value()); }
     void MouseWheel(int32_t, int32_t) override {}
     host::ScrollBar& bar;
-    std::vector<int16_t> seen;
+    std::vector<int32_t> seen;
 };
 
 struct RunTimeContract : ::testing::Test {
@@ -44,7 +44,7 @@ TEST_F(RunTimeContract, ScrollBarKeepsValueInRangeAndRaisesChangeInsideTheWriteO
     EXPECT_EQ(bar.Value(), 1);
     bar.SetValue(29999);
     bar.SetValue(29999);  // no change, no event
-    EXPECT_EQ(log.seen, (std::vector<int16_t>{1, 29999}));
+    EXPECT_EQ(log.seen, (std::vector<int32_t>{1, 29999}));
 
     bar.SetMax(7);  // below Value: Value follows, with one Change seeing the new value
     EXPECT_EQ(bar.Value(), 7);
@@ -63,6 +63,20 @@ TEST_F(RunTimeContract, ScrollBarKeepsValueInRangeAndRaisesChangeInsideTheWriteO
     bar.SetValue(32767);
     EXPECT_EQ(bar.Value(), 32767);
     EXPECT_EQ(bar.LargeChange(), 10);
+
+    // The range is signed 32-bit: a history of any length is counted.
+    bar.SetMin(1);
+    bar.SetMax(2147483647);
+    EXPECT_EQ(bar.Value(), 32767);
+    bar.SetValue(2147483647);
+    EXPECT_EQ(bar.Value(), 2147483647);
+    EXPECT_EQ(log.seen.back(), 2147483647);
+    bar.SetMax(1000000);  // Value follows Max down
+    EXPECT_EQ(bar.Value(), 1000000);
+    bar.SetMin(-2147483647 - 1);
+    bar.SetMax(2147483647);
+    bar.SetValue(-2147483647 - 1);
+    EXPECT_EQ(bar.Value(), -2147483647 - 1);
 }
 
 // The ink of one row band: whether any pixel in [0, width) x [top, top + height) differs

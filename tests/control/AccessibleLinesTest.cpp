@@ -122,15 +122,15 @@ TEST(AccessibleLines, EveryPushThatChangesTheListIsReportedQueuedLinesOnlyWhenPu
 }
 
 TEST(AccessibleLines, APushThatFailsHalfWayStillReportsTheLineItKept) {
-    ControlRig rig;
+    test::RigOptions wide;
+    wide.charWidthPx = 1.5e9f;  // two characters side by side overflow the wrap's sum
+    ControlRig rig(wide);
     rig.Resize(400, 100);
-    int32_t many = 40000;
-    rig.box->SetNumLines(many);
-    for (int i = 0; i < 32767; ++i) rig.box->AddLine(u"x");
+    rig.box->AddLine(u"x");
     rig.host.RecordListChanges(true);
-    EXPECT_EQ(ErrorOf([&] { rig.box->AddLine(u"over"); }), 6);  // the scroll bar's overflow
+    EXPECT_EQ(ErrorOf([&] { rig.box->AddLine(u"over"); }), 6);  // the drawing pass's overflow
     EXPECT_EQ(rig.host.ListChanges(), std::vector<host::ListChange>({{0, 1, false}}));
-    EXPECT_EQ(rig.host.List()->ChildName(32768), u"over");
+    EXPECT_EQ(rig.host.List()->ChildName(2), u"over");
 }
 
 TEST(AccessibleLines, TheControlRegistersItsListForItsLifeOnly) {

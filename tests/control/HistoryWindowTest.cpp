@@ -13,7 +13,7 @@ namespace {
 std::u16string LineNo(int n) { return std::u16string(static_cast<size_t>(n), u'l'); }
 
 struct Window {
-    int16_t min, max, value;
+    int32_t min, max, value;
 };
 
 TEST(HistoryWindow, ScrollPositionAndPictureFollowTheRulesOfEachPush) {
@@ -21,7 +21,7 @@ TEST(HistoryWindow, ScrollPositionAndPictureFollowTheRulesOfEachPush) {
         const char* name;
         int32_t numLines;  // the limit while the history is filled
         int lines;         // lines 1..n added
-        int16_t scrollTo;  // 0: leave the view on the newest line
+        int32_t scrollTo;  // 0: leave the view on the newest line
         std::function<void(AmbrelBox&)> act;
         Window after;
         int bottomLine;  // the line whose last row is on the bottom edge; 0: blank
@@ -118,25 +118,96 @@ TEST(HistoryWindow, LockedAddLineQueuesAndChangesNeitherHistoryNorScrollBar) {
 
 }
 
-TEST(HistoryWindow, MoreThan32767LinesRaisesOverflowAfterKeepingTheLine) {
-    ControlRig rig;
-    rig.Resize(217, 0);  // nothing to draw: the test is about the count
-    int32_t limit = 40000;
-    rig.box->SetNumLines(limit);
-    for (int i = 0; i < 32767; ++i) rig.box->AddLine(u"x");
-    auto& vPos = rig.host.ScrollBar();
-    EXPECT_EQ(vPos.Value(), 32767);
-    EXPECT_EQ(test::ErrorOf([&] { rig.box->AddLine(u"one too many"); }), 6);
-    EXPECT_EQ(rig.Lines().Count(), 32768);
-    EXPECT_EQ(rig.Lines().Item(1).Text(), u"one too many");
-    EXPECT_EQ(vPos.Min(), 1);
-    EXPECT_EQ(vPos.Max(), 32767);
-    EXPECT_EQ(vPos.Value(), 32767);
+// Line n spells n in binary, '#' for 1 and ' ' for 0, closed by a '#': the bottom row
+// of the picture tells which line is there at any count.
+std::u16string Numbered(int32_t n) {
+    std::u16string s;
+    for (int bit = 20; bit >= 0; --bit)
+        if (n >> bit || !s.empty()) s += (n >> bit) & 1 ? u'#' : u' ';
+    return s + u'#';
+}
 
-    limit = 32767;  // trimming back into range mends it
+// The line number the bottom row shows; 0 when it is blank.
+int32_t BottomLine(ControlRig& rig) {
+    const std::string row = rig.Rows()[0];
+    if (row.empty()) return 0;
+    int32_t n = 0;
+    for (size_t i = 0; i + 1 < row.size(); ++i) n = n * 2 + (row[i] == 'x' ? 1 : 0);
+    return n;
+}
+
+// Lines 1..count with the newest at the bottom under a limit of count. All but the last
+// go into the store directly (a million pushes drawn one by one are slow); the last comes
+// through AddLine after the user moved to the newest line, so vPos is the control's own.
+void FillHistory(ControlRig& rig, int32_t count) {
+    clsLines& lines = rig.Lines();
+    for (int32_t n = 1; n < count; ++n) lines.Add(Numbered(n));
+    int32_t limit = count;
     rig.box->SetNumLines(limit);
-    EXPECT_EQ(rig.Lines().Count(), 32767);
-    EXPECT_EQ(rig.Lines().Item(1).Text(), u"one too many");
+    rig.host.UserScrollTo(count - 1);
+    rig.box->AddLine(Numbered(count));
+}
+
+TEST(HistoryWindow, EveryRuleHoldsAtCountsBeyondSixteenBits) {
+    for (const int32_t count : {32767, 32768, 65535, 65536, 1000000}) {
+        SCOPED_TRACE(count);
+        ControlRig rig;
+        rig.Resize(317, 40);  // 30 characters, two rows
+        FillHistory(rig, count);
+        auto& vPos = rig.host.ScrollBar();
+        const auto expect = [&](int32_t max, int32_t value, int32_t bottom, const char* what) {
+            SCOPED_TRACE(what);
+            EXPECT_EQ(vPos.Min(), 1);
+            EXPECT_EQ(vPos.Max(), max);
+            EXPECT_EQ(vPos.Value(), value);
+            EXPECT_EQ(BottomLine(rig), bottom);
+            EXPECT_EQ(rig.Lines().Count(), max);
+        };
+        expect(count, count, count, "the last line followed");
+        rig.box->AddLine(Numbered(count + 1));  // full: line 1 goes
+        expect(count, count, count + 1, "full, newest showing");
+
+        // Value v shows the line v places above the oldest, here line v + 1.
+        rig.host.UserScrollTo(1);
+        expect(count, 1, 2, "the thumb at the top");
+        const int32_t middle = count / 2;
+        rig.host.UserScrollTo(middle);
+        expect(count, middle, middle + 1, "the thumb in the middle");
+        rig.box->AddLine(Numbered(count + 2));  // full and held back: Value down by one
+        expect(count, middle - 1, middle + 1, "full, scrolled back");
+
+        int32_t wider = count + 10;
+        rig.box->SetNumLines(wider);  // nothing trimmed: the view stays
+        expect(count, middle - 1, middle + 1, "a wider limit");
+        rig.box->AddLine(Numbered(count + 3));
+        expect(count + 1, middle - 1, middle + 1, "not full, scrolled back");
+
+        // Lines 4..count + 3 are left; a limit of a quarter keeps the newest of them and
+        // moves Value into the new range, then one down for the trim.
+        int32_t quarter = count / 4;
+        rig.box->SetNumLines(quarter);
+        expect(quarter, quarter - 1, count + 3 - 1, "a narrower limit, scrolled back");
+        rig.host.UserScrollTo(quarter);
+        expect(quarter, quarter, count + 3, "the thumb at the bottom");
+        int32_t ten = 10;
+        rig.box->SetNumLines(ten);
+        expect(10, 10, count + 3, "a narrower limit, newest showing");
+        EXPECT_TRUE(rig.host.Errors().empty());
+    }
+}
+
+TEST(HistoryWindow, ARangeOfAnyLengthIsReachedByTheWheelFromEitherEnd) {
+    ControlRig rig;
+    rig.Resize(317, 40);
+    FillHistory(rig, 100000);
+    rig.host.UserScrollTo(3);
+    rig.host.DeliverMouseWheel(3 * 120, 1);  // three lines back from 3: the oldest
+    EXPECT_EQ(rig.host.ScrollBar().Value(), 1);
+    EXPECT_EQ(BottomLine(rig), 1);
+    rig.host.UserScrollTo(99990);
+    rig.host.DeliverMouseWheel(-120, -1);  // a page towards the newest: the end
+    EXPECT_EQ(rig.host.ScrollBar().Value(), 100000);
+    EXPECT_EQ(BottomLine(rig), 100000);
 }
 
 TEST(HistoryWindow, LimitsBelowOneFromStoredDataEmptyTheHistoryOrRaiseTheIndexError) {
@@ -149,7 +220,7 @@ TEST(HistoryWindow, LimitsBelowOneFromStoredDataEmptyTheHistoryOrRaiseTheIndexEr
     EXPECT_TRUE(rig.DisplayIsBlank());
 
     AmbrelBoxProbe::NumLines(*rig.box) = -1;
-    const int16_t maxBefore = rig.host.ScrollBar().Max();
+    const int32_t maxBefore = rig.host.ScrollBar().Max();
     EXPECT_EQ(test::ErrorOf([&] { rig.box->AddLine(u"c"); }), 9);
     EXPECT_EQ(rig.Lines().Count(), 0);
     EXPECT_EQ(rig.host.ScrollBar().Max(), maxBefore);  // failed before step 4

@@ -33,7 +33,7 @@ struct CountedInstance final : ControlRig, host::Owner {
         Resize();
     }
     ~CountedInstance() {
-        for (clsLine& line : Lines()) farewell.history.push_back(line.Text());
+        for (clsLine& line : Lines()) farewell.history.emplace_back(line.Text());
         farewell.selecting = AmbrelBoxProbe::Selecting(*box);
         farewell.locked = box->LockDisplay();
         farewell.pending = AmbrelBoxProbe::Pending(*box).Count();

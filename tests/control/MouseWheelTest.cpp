@@ -53,7 +53,7 @@ struct WheelRig {
         rig.box->SetNumLines(fifty);
         for (int i = 1; i <= 30; ++i) rig.box->AddLine(LineNo(i));
     }
-    int16_t Value() { return rig.host.ScrollBar().Value(); }
+    int32_t Value() { return rig.host.ScrollBar().Value(); }
     ControlRig rig;
 };
 
@@ -63,9 +63,9 @@ TEST(MouseWheel, MovesTheViewLikeTheScrollBarAndDrawsOnlyWhenItMoves) {
     };
     struct Case {
         const char* name;
-        int16_t scrollTo;  // 0: the newest line at the bottom
+        int32_t scrollTo;  // 0: the newest line at the bottom
         std::vector<Turn> turns;
-        int16_t value;  // afterwards
+        int32_t value;  // afterwards
         int64_t passes;  // drawing passes the turns ran
     };
     const std::vector<Case> cases = {
@@ -122,7 +122,7 @@ TEST(MouseWheel, IsIgnoredDuringADragAndOnAnEmptyHistory) {
     EXPECT_EQ(w.rig.host.SelectedTexts()[0], LineNo(30));  // the row under the press
 
     w.rig.box->Clear();
-    const int16_t left = w.Value();
+    const int32_t left = w.Value();
     w.rig.host.DeliverMouseWheel(kNotch, 3);
     EXPECT_EQ(w.Value(), left);
     EXPECT_TRUE(w.rig.DisplayIsBlank());

@@ -73,6 +73,25 @@ On Error GoTo 0
 Check number = 13, "NumLines = ""many"" is a type mismatch, got " & number
 Check box.NumLines = 1, "and NumLines is unchanged"
 
+' A history longer than 32,767 lines takes every line: none fails.
+box.LockDisplay = False
+box.NumLines = 40000
+Dim i, failedAt : failedAt = 0
+On Error Resume Next
+For i = 1 To 32800
+    box.AddLine "line " & i
+    If Err.Number <> 0 Then
+        failedAt = i
+        number = Err.Number
+        Exit For
+    End If
+Next
+Err.Clear
+On Error GoTo 0
+Check failedAt = 0, "AddLine " & failedAt & " of a 40,000-line history failed with " & number
+box.NumLines = 10
+Check box.NumLines = 10, "and the history trims back to 10"
+
 Set box = Nothing
 If failures > 0 Then WScript.Quit 1
 WScript.Quit 42

@@ -39,7 +39,6 @@ struct HistoryModel {
         }
         min = 1;
         KeepInRange();
-        if (Count() > 32767) return 6;  // the scroll bar's 16-bit range
         max = Count();
         KeepInRange();
         if (newest)

@@ -26,7 +26,7 @@ using host::Variant;
 enum class Kind {
     AddLine, PutNumLines, PutMaxMargin, StoredLimits, Clear, Scroll, Resize, Paint,
     ChangeFont, PutLock, Drag, Move,  // Move only inside a drag
-    Flood,  // a limit above the scroll bar's range and more lines than it can count
+    Flood,  // a limit above 32,767 and about as many lines, the view held back half way
     OtherButton,  // a right or middle press: the About dialog, nothing else
     LeftPress,    // a left press between a drag's press and release
     Wheel,        // a wheel turn of delta a with b lines a notch (-1 a page)
@@ -37,7 +37,7 @@ enum class Kind {
 
 struct Op {
     Kind kind = Kind::Paint;
-    int32_t a = 0, b = 0;
+    int32_t a = 0, b = 0, c = 0;
     float x = 0, y = 0, x2 = 0, y2 = 0;
     std::u16string text;
     std::vector<Op> during;                  // Drag: what happens between press and release
@@ -82,7 +82,10 @@ inline std::string Describe(const Op& op, const std::string& indent = "") {
         case Kind::ChangeFont: o << "Font = metrics " << op.a << " x " << op.b; break;
         case Kind::PutLock: o << "LockDisplay = case " << op.a; break;
         case Kind::Move: o << "move to (" << op.x << ", " << op.y << ")"; break;
-        case Kind::Flood: o << "NumLines = " << op.a << ", then " << op.b << " lines"; break;
+        case Kind::Flood:
+            o << "NumLines = " << op.a << ", then " << op.b << " lines, the user scrolling to "
+              << op.c << " after " << op.b / 2;
+            break;
         case Kind::OtherButton: o << "button " << op.a << " press and release"; break;
         case Kind::LeftPress: o << "left press at (" << op.x << ", " << op.y << ")"; break;
         case Kind::Wheel: o << "wheel " << op.a << " at " << op.b << " lines a notch"; break;
@@ -114,9 +117,10 @@ public:
     Generator(uint32_t seed, bool otherButtons, bool pictures = false)
         : rng_(seed), otherButtons_(otherButtons), pictures_(pictures) {}
 
-    // flood: one step of the sequence (at random) takes the history past 32767 lines,
-    // where every push fails on the scroll bar's range. It costs some 30,000 pushes,
-    // so only a few sequences do it.
+    // flood: one step of the sequence (at random) takes the history past 32,767 lines
+    // (and now and then past 65,535), to its limit and a little beyond, with the view
+    // held back from half way. It costs tens of thousands of pushes, so only a few
+    // sequences do it.
     std::vector<Op> Sequence(int steps, bool flood) {
         std::vector<Op> ops;
         for (int i = 0; i < steps; ++i) ops.push_back(Next(false));
@@ -124,8 +128,9 @@ public:
             Op& op = ops[static_cast<size_t>(Int(0, steps - 1))];
             op = Op{};
             op.kind = Kind::Flood;
-            op.a = Int(32768, 40000);
-            op.b = 32768 + Int(0, 3);
+            op.a = Int(32768, 70000);
+            op.b = op.a + Int(-3, 3);
+            op.c = Int(1, op.b / 2);
         }
         return ops;
     }
@@ -328,7 +333,7 @@ private:
 //
 // A Driver stands for the run time; positions and sizes are its display's pixels:
 //   Driver();  AmbrelBox& Box();  host::Host& Host();
-//   void Resize(int w, int h);  void Paint();  void UserScroll(int16_t value);
+//   void Resize(int w, int h);  void Paint();  void UserScroll(int32_t value);
 //   void Wheel(int32_t delta, int32_t linesPerNotch);  // -1: a page a notch
 //   void MouseDown(int16_t button, float x, float y);  MouseMove(...);  MouseUp(...);
 //   void SetFontMetrics(int charWidth, int rowHeight);  // for the fonts made next
@@ -396,7 +401,7 @@ private:
                 break;
             case Kind::Scroll:
                 model_.UserScroll(op.a);
-                d_.UserScroll(static_cast<int16_t>(op.a));
+                d_.UserScroll(op.a);
                 got = EventError();
                 break;
             case Kind::Wheel:
@@ -469,6 +474,11 @@ private:
                 expected = model_.PutNumLines(op.a);
                 // The lines are numbered on from the generator's serials of this step.
                 for (int32_t i = 0; i < op.b && got == expected; ++i) {
+                    if (i == op.b / 2) {
+                        model_.UserScroll(op.c);
+                        d_.UserScroll(op.c);
+                        if ((got = EventError()) != 0) break;
+                    }
                     const std::u16string line = FloodLine(op, i);
                     ++added_;
                     expected = model_.AddLine(line);
@@ -511,7 +521,7 @@ private:
         AmbrelBox& box = d_.Box();
         clsLines& lines = AmbrelBoxProbe::Lines(box);
         std::vector<std::u16string> shown;
-        for (int32_t i = 1; i <= lines.Count(); ++i) shown.push_back(lines.Item(i).Text());
+        for (int32_t i = 1; i <= lines.Count(); ++i) shown.emplace_back(lines.Item(i).Text());
         const std::vector<std::u16string> modelLines(model_.lines.begin(), model_.lines.end());
         if (shown != modelLines)
             return "history holds " + std::to_string(shown.size()) + " lines, the model " +
@@ -600,7 +610,7 @@ std::string RunSequences(uint32_t seed, int sequences, int steps, bool floods,
                          bool otherButtons, int64_t& stepsRun) {
     for (int i = 0; i < sequences; ++i) {
         const uint32_t s = seed + static_cast<uint32_t>(i);
-        const std::vector<Op> ops = Generator(s, otherButtons).Sequence(steps, floods && s % 200 == 0);
+        const std::vector<Op> ops = Generator(s, otherButtons).Sequence(steps, floods && s % 100 == 0);
         Runner<Driver> runner;
         const std::string why = runner.Run(ops, stepsRun);
         if (why.empty()) continue;

@@ -3,8 +3,7 @@
 // state, queue and limits agree with the model, the errors raised are the ones the
 // model expects, and no line the host added is lost: every line is in the history, in
 // the queue, or was dropped by the limit or by Clear, and none is there twice. A few
-// sequences take the history past the scroll bar's 16-bit range, where every push
-// fails after keeping its line.
+// sequences take the history past 32,767 lines (some past 65,535), in a small view.
 //
 // Sequences are seeded and reproducible. A failure prints its seed and the shortest
 // sequence found by removing steps while it still fails.
@@ -32,7 +31,7 @@ public:
     host::Host& Host() { return rig_.host; }
     void Resize(int w, int h) { rig_.Resize(static_cast<float>(w), static_cast<float>(h)); }
     void Paint() { rig_.host.DeliverPaint(); }
-    void UserScroll(int16_t v) { rig_.host.UserScrollTo(v); }
+    void UserScroll(int32_t v) { rig_.host.UserScrollTo(v); }
     void Wheel(int32_t delta, int32_t perNotch) { rig_.host.DeliverMouseWheel(delta, perNotch); }
     void MouseDown(int16_t button, float x, float y) { rig_.host.DeliverMouseDown(button, 0, x, y); }
     void MouseMove(int16_t button, float x, float y) { rig_.host.DeliverMouseMove(button, 0, x, y); }

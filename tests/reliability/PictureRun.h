@@ -92,7 +92,7 @@ private:
                 break;
             }
             case Kind::Clear: Quietly([&] { box.Clear(); }); break;
-            case Kind::Scroll: d_.UserScroll(static_cast<int16_t>(op.a)); break;
+            case Kind::Scroll: d_.UserScroll(op.a); break;
             case Kind::Wheel: d_.Wheel(op.a, op.b); break;
             case Kind::Resize: d_.Resize(op.a, op.b); break;
             case Kind::Paint: d_.Paint(); break;

@@ -32,7 +32,7 @@ public:
     host::Host& Host() { return rig_.host; }
     void Resize(int w, int h) { rig_.Resize(static_cast<float>(w * twips), static_cast<float>(h * twips)); }
     void Paint() { rig_.host.DeliverPaint(); }
-    void UserScroll(int16_t v) { rig_.host.UserScrollTo(v); }
+    void UserScroll(int32_t v) { rig_.host.UserScrollTo(v); }
     void Wheel(int32_t delta, int32_t perNotch) { rig_.host.DeliverMouseWheel(delta, perNotch); }
     void MouseDown(int16_t b, float x, float y) { rig_.host.DeliverMouseDown(b, 0, x * twips, y * twips); }
     void MouseMove(int16_t b, float x, float y) { rig_.host.DeliverMouseMove(b, 0, x * twips, y * twips); }

@@ -4,9 +4,11 @@
 // high on a display 100 high: row 1 is the band from y 80 to 100.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "control/ControlRig.h"
+#include "support/AllocationLimit.h"
 #include "host/headless/RegionSet.h"
 
 using namespace ambrel;
@@ -41,7 +43,7 @@ struct DragRig : ControlRig {
     }
     std::vector<std::u16string> History() {
         std::vector<std::u16string> texts;
-        for (clsLine& line : Lines()) texts.push_back(line.Text());
+        for (clsLine& line : Lines()) texts.emplace_back(line.Text());
         return texts;
     }
     void SetLock(bool on) {
@@ -367,36 +369,47 @@ TEST(SelectionDrag, RedrawsDuringADragKeepTheHighlightShownAndTheReleaseLeavesNo
 }
 
 TEST(SelectionDrag, AFailingPushAtTheReleaseStillEndsTheDragAndPushesTheOtherLines) {
-    DragRig rig;
-    // A history at the scroll bar's limit: every further line raises overflow after
-    // it has been inserted.
-    for (int i = 0; i < 32766; ++i) rig.Lines().Add(u"old");
-    int32_t limit = 40000;
-    rig.box->SetNumLines(limit);
-    rig.host.UserScrollTo(32766);  // the newest line at the bottom
-    rig.box->AddLine(u"last shown");
-    ASSERT_TRUE(rig.host.Errors().empty());
-    const Pixels plain = rig.Screen();
-
-    rig.Press(5, 90);
-    rig.box->AddLine(u"q1");
-    rig.box->AddLine(u"q2");
-    rig.Release(5, 90);
-
-    EXPECT_EQ(rig.host.SelectedTexts(), (std::vector<std::u16string>{u"l"}));
-    ASSERT_EQ(rig.host.Errors().size(), 1u);
-    EXPECT_EQ(rig.host.Errors()[0].Number(), host::ErrorNumber::Overflow);
-    EXPECT_EQ(rig.Lines().Count(), 32769);
-    EXPECT_EQ(rig.Lines().Item(1).Text(), u"q2");
-    EXPECT_EQ(rig.Lines().Item(2).Text(), u"q1");
-    EXPECT_EQ(AmbrelBoxProbe::Pending(*rig.box).Count(), 0);
-    EXPECT_FALSE(rig.box->LockDisplay());
-    rig.ExpectIdle();
-    EXPECT_EQ(rig.Screen(), plain);  // the failed pushes drew nothing; no debris
-    // The display is open again: the next line goes straight into the history (and
-    // fails on the same limit).
-    EXPECT_EQ(ErrorOf([&] { rig.box->AddLine(u"open"); }), 6);
-    EXPECT_EQ(rig.Lines().Item(1).Text(), u"open");
+    // Every allocation of the release refused in turn: whichever fails (the text, a
+    // queued line's record, a drawing pass), the drag ends, the queue is emptied, each
+    // queued line is in the history whole or, its record refused, not at all, and the
+    // first error goes to the run time.
+    for (int64_t n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        DragRig rig;
+        rig.box->AddLine(u"last shown");
+        rig.Press(5, 90);
+        rig.box->AddLine(u"q1");
+        rig.box->AddLine(u"q2");
+        bool refused = false;
+        {
+            AllocationLimit limit(n);
+            rig.Release(5, 90);
+            refused = limit.Refused();
+        }
+        EXPECT_EQ(AmbrelBoxProbe::Pending(*rig.box).Count(), 0);
+        EXPECT_FALSE(rig.box->LockDisplay());
+        rig.ExpectIdle();
+        const std::vector<std::u16string> history = rig.History();
+        const std::vector<std::vector<std::u16string>> allowed = {
+            {u"q2", u"q1", u"last shown"}, {u"q2", u"last shown"}, {u"q1", u"last shown"}};
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), history), allowed.end());
+        if (!refused) {
+            EXPECT_TRUE(rig.host.Errors().empty());
+            EXPECT_EQ(history, allowed[0]);
+            EXPECT_EQ(rig.host.SelectedTexts(), (std::vector<std::u16string>{u"l"}));
+            break;
+        }
+        ASSERT_LE(rig.host.Errors().size(), 1u);
+        if (!rig.host.Errors().empty()) {
+            EXPECT_EQ(rig.host.Errors()[0].Number(), host::ErrorNumber::OutOfMemory);
+        }
+        // Memory is free again: the display opens to the next line and draws it.
+        rig.host.ClearErrors();
+        rig.box->AddLine(u"open");
+        EXPECT_EQ(rig.Lines().Item(1).Text(), u"open");
+        EXPECT_EQ(rig.Screen(), rig.Redrawn());
+        EXPECT_TRUE(rig.host.Errors().empty());
+    }
 }
 
 TEST(SelectionDrag, APressWhoseSnapshotFailsStartsNoDragAndKeepsTheHostLock) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+
 #include "control/ControlRig.h"
+#include "support/AllocationLimit.h"
 #include "store/clsLines.h"
 
 using namespace ambrel;
@@ -10,7 +14,7 @@ namespace {
 
 std::vector<std::u16string> Texts(clsLines& lines) {
     std::vector<std::u16string> out;
-    for (clsLine& l : lines) out.push_back(l.Text());
+    for (clsLine& l : lines) out.emplace_back(l.Text());
     return out;
 }
 
@@ -79,6 +83,60 @@ TEST(clsLine, ANewRecordIsEmptyAndBrokenLineReadsBackWhateverWasLastWritten) {
 
     line.SetBrokenLine(u"");
     EXPECT_EQ(line.BrokenLine(), u"");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(clsLine, RowsAreReadFromTheStartsAsTheBrokenLineSplitsThem) {
+    clsLine line;
+    line.SetText(u"ab cd ef");
+    const std::vector<std::vector<int32_t>> wraps = {{}, {3}, {0, 2, 2}, {2, 5, 8}};
+    for (const auto& starts : wraps) {
+        line.SetRowStarts(starts);
+        line.SetNumLines(static_cast<int32_t>(starts.size()) + 1);
+        ASSERT_TRUE(line.IsPlainWrap());
+        std::u16string joined;
+        for (int32_t r = 0; r < line.NumLines(); ++r) {
+            if (r > 0) joined += u"\r\n";
+            joined += line.Row(r);
+        }
+        EXPECT_EQ(joined, line.BrokenLine());
+        std::u16string rows;
+        line.RowsInto(rows, -1, line.NumLines() + 1);  // rows outside are left out
+        EXPECT_EQ(rows, line.BrokenLine());
+        line.RowsInto(rows, 1, 2);
+        EXPECT_EQ(rows, line.NumLines() > 1 ? line.Row(1) : u"");
+    }
+    // A text with its own line breaks prints more rows than the wrap has: not plain.
+    line.SetText(u"ab\r\ncd");
+    line.SetRowStarts({});
+    line.SetNumLines(1);
+    EXPECT_FALSE(line.IsPlainWrap());
+}
+
+TEST(clsLine, APutThatCannotGetMemoryLeavesTheRecordAsItWas) {
+    clsLine line;
+    line.SetText(u"ab cd");
+    line.SetRowStarts({3});
+    const std::u16string longer(100, u'z');
+    const std::vector<int32_t> twoStarts = {1, 2};  // made before the limit
+    const std::vector<std::function<void()>> puts = {
+        [&] { line.SetText(longer); },
+        [&] { line.SetRowStarts(twoStarts); },
+        [&] { line.SetBrokenLine(longer); },
+    };
+    for (const auto& put : puts) {
+        const uint64_t stamp = line.Stamp();
+        {
+            test::AllocationLimit limit(1);
+            EXPECT_THROW(put(), std::bad_alloc);
+        }
+        EXPECT_EQ(line.Text(), u"ab cd");
+        EXPECT_EQ(line.BrokenLine(), u"ab \r\ncd");
+        EXPECT_EQ(line.Stamp(), stamp);
+    }
 }
 
 }  // namespace

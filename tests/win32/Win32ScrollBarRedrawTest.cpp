@@ -38,7 +38,7 @@ TEST(Win32ScrollBarRedraw, ThumbAndPositionStayTrueWhileAFullScrolledBackHistory
         rig.box->SetNumLines(limit);
         for (int i = 0; i < c.limit; ++i) rig.box->AddLine(u"line " + std::u16string(1, u'a' + i % 26));
         host::ScrollBar& vPos = rig.host.VPos();
-        vPos.SetValue(static_cast<int16_t>(c.limit - c.back));
+        vPos.SetValue(c.limit - c.back);
         for (int i = 0; i < c.pushes; ++i) {
             rig.box->AddLine(u"more");
             // Each push keeps the view on the same lines: Value goes down by one.
@@ -48,7 +48,7 @@ TEST(Win32ScrollBarRedraw, ThumbAndPositionStayTrueWhileAFullScrolledBackHistory
         }
         ExpectPictureAsRepainted(rig.host.ScrollBarWindow());
         // Back at the newest line, where further pushes change nothing on the bar.
-        vPos.SetValue(static_cast<int16_t>(c.limit));
+        vPos.SetValue(c.limit);
         for (int i = 0; i < 5; ++i) rig.box->AddLine(u"newest");
         EXPECT_EQ(GetScrollPos(rig.host.ScrollBarWindow(), SB_CTL), c.limit - 1);
         ExpectPictureAsRepainted(rig.host.ScrollBarWindow());

@@ -85,7 +85,7 @@ TEST(Win32ScrollBar, ScrollingBackDownFromAnOlderViewRestoresTheNewestPicture) {
     EXPECT_EQ(rig.Screen(), newest);
 }
 
-TEST(Win32ScrollBar, CodeWritesFollowTheSixteenBitRangeRules) {
+TEST(Win32ScrollBar, CodeWritesFollowTheRangeRulesOverTheWhole32BitRange) {
     Win32Rig rig;
     CountingEvents events(*rig.box);
     rig.host.SetEvents(&events);
@@ -122,6 +122,29 @@ TEST(Win32ScrollBar, CodeWritesFollowTheSixteenBitRangeRules) {
     bar.SetMax(32767);
     bar.SetValue(32767);
     EXPECT_EQ(GetScrollPos(rig.host.ScrollBarWindow(), SB_CTL), 65535);
+    // The longest history's range goes to the control as it stands. (The control is
+    // not told: its walk has no use for Values no history can have.)
+    rig.host.SetEvents(nullptr);
+    bar.SetMin(1);
+    bar.SetMax(INT32_MAX);
+    bar.SetValue(INT32_MAX);
+    EXPECT_EQ(GetScrollPos(rig.host.ScrollBarWindow(), SB_CTL), INT32_MAX - 1);
+    SendMessageW(rig.host.Window(), WM_VSCROLL, SB_LINEUP,
+                 reinterpret_cast<LPARAM>(rig.host.ScrollBarWindow()));
+    EXPECT_EQ(bar.Value(), INT32_MAX - 1);
+    // A range wider than the control's is shown scaled: its ends at the control's ends.
+    bar.SetMin(INT32_MIN);
+    bar.SetValue(INT32_MIN);
+    EXPECT_EQ(GetScrollPos(rig.host.ScrollBarWindow(), SB_CTL), 0);
+    bar.SetValue(INT32_MAX);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_POS;
+    GetScrollInfo(rig.host.ScrollBarWindow(), SB_CTL, &si);
+    EXPECT_EQ(si.nPos, si.nMax);
+    SendMessageW(rig.host.Window(), WM_VSCROLL, SB_BOTTOM,
+                 reinterpret_cast<LPARAM>(rig.host.ScrollBarWindow()));
+    EXPECT_EQ(bar.Value(), INT32_MAX);
     rig.host.SetEvents(rig.box.get());
     EXPECT_TRUE(rig.callbacks.errors.empty());
 }

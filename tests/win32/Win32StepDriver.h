@@ -32,7 +32,7 @@ public:
         Pump();
     }
     // The user moves the thumb to the position that shows value (within the range).
-    void UserScroll(int16_t value) {
+    void UserScroll(int32_t value) {
         const host::ScrollBar& vPos = rig_.host.VPos();
         const int low = std::min(vPos.Min(), vPos.Max()), high = std::max(vPos.Min(), vPos.Max());
         const int target = std::clamp<int>(value, low, high);

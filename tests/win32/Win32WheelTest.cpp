@@ -53,7 +53,7 @@ struct WheelRig : Win32Rig {
         SendMessageW(to, msg, MAKEWPARAM(keys, static_cast<WORD>(static_cast<int16_t>(delta))),
                      MAKELPARAM(10, 10));
     }
-    int16_t Value() { return host.VPos().Value(); }
+    int32_t Value() { return host.VPos().Value(); }
     // The text area's pixels (left of the scroll bar, whose thumb moves with the range).
     std::vector<uint32_t> Text() {
         const Pixels p = Screen();
@@ -76,8 +76,8 @@ TEST(Win32Wheel, RealWheelMessagesMoveTheViewOnceAndCtrlOrTheHorizontalWheelReac
         std::vector<int> deltas;
         WPARAM keys;
         UINT msg;
-        int16_t scrollTo;  // 0: the newest line at the bottom
-        int16_t value;     // afterwards
+        int32_t scrollTo;  // 0: the newest line at the bottom
+        int32_t value;     // afterwards
         // Change events in all; per turn, deliveries to the control and messages the
         // form got (-1: as the platform's DefWindowProc hands it on; Wine's keeps the
         // horizontal wheel at the child).

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -43,9 +44,10 @@ std::vector<png_byte> Picture(HeadlessHost& host) {
     std::vector<png_byte> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
     const auto& bar = host.ScrollBar();
     const int barLeft = host.Scale().ToPixelsX(bar.Left());
-    const int range = bar.Max() - bar.Min() + 1;
-    const int thumbH = std::max(8, h / std::max(range, 1));
-    const int thumbTop = range > 1 ? (h - thumbH) * (bar.Value() - bar.Min()) / (range - 1) : 0;
+    // 64 bits: a range of any length times the picture's height.
+    const int64_t range = int64_t{bar.Max()} - bar.Min() + 1;
+    const int thumbH = static_cast<int>(std::max<int64_t>(8, h / std::max<int64_t>(range, 1)));
+    const int thumbTop = range > 1 ? static_cast<int>((h - thumbH) * (int64_t{bar.Value()} - bar.Min()) / (range - 1)) : 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             Rgb c = raster.Pixel(x, y);

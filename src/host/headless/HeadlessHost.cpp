@@ -1,5 +1,7 @@
 #include "host/headless/HeadlessHost.h"
 
+#include <new>
+
 namespace ambrel::headless {
 
 HeadlessHost::HeadlessHost(const HeadlessOptions& options)
@@ -37,6 +39,8 @@ void HeadlessHost::Dispatch(Handler&& handler) {
         handler(*events_);
     } catch (const host::RuntimeError& e) {
         errors_.push_back(e);
+    } catch (const std::bad_alloc&) {  // as the Windows run time reports a full heap
+        errors_.push_back(host::RuntimeError(host::ErrorNumber::OutOfMemory, "Out of memory"));
     }
 }
 
@@ -89,7 +93,7 @@ void HeadlessHost::DeliverMouseUp(int16_t button, int16_t shift, float x, float 
     Dispatch([&](host::ControlEvents& e) { e.DisplayMouseUp(button, shift, x, y); });
 }
 
-void HeadlessHost::UserScrollTo(int16_t value) {
+void HeadlessHost::UserScrollTo(int32_t value) {
     host::OwnerHold hold(owner_);
     vPos_->UserMoveTo(value);
 }

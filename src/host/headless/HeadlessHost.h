@@ -77,7 +77,7 @@ public:
     void DeliverMouseDown(int16_t button, int16_t shift, float x, float y);
     void DeliverMouseMove(int16_t button, int16_t shift, float x, float y);
     void DeliverMouseUp(int16_t button, int16_t shift, float x, float y);
-    void UserScrollTo(int16_t value);
+    void UserScrollTo(int32_t value);
     void DeliverMouseWheel(int32_t delta, int32_t linesPerNotch);
     void SetAmbientUserMode(int16_t mode) { userMode_ = mode; }
 

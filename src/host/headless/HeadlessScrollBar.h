@@ -1,4 +1,4 @@
-// The scroll bar's value model: signed 16-bit Min, Max and Value; Value always inside
+// The scroll bar's value model: signed 32-bit Min, Max and Value; Value always inside
 // the range from the smaller to the larger of Min and Max (Max below Min is accepted);
 // Change raised synchronously, inside the write, whenever Value really changes.
 #pragma once
@@ -15,15 +15,15 @@ public:
     // onChange runs for every change of Value.
     HeadlessScrollBar(const Twips& twips, std::function<void()> onChange);
 
-    int16_t Min() const override { return min_; }
-    void SetMin(int16_t v) override;
-    int16_t Max() const override { return max_; }
-    void SetMax(int16_t v) override;
-    int16_t Value() const override { return value_; }
+    int32_t Min() const override { return min_; }
+    void SetMin(int32_t v) override;
+    int32_t Max() const override { return max_; }
+    void SetMax(int32_t v) override;
+    int32_t Value() const override { return value_; }
     // A value outside the range raises invalid property value and changes nothing.
-    void SetValue(int16_t v) override;
-    int16_t LargeChange() const override { return largeChange_; }
-    void SetLargeChange(int16_t v) override { largeChange_ = v; }
+    void SetValue(int32_t v) override;
+    int32_t LargeChange() const override { return largeChange_; }
+    void SetLargeChange(int32_t v) override { largeChange_ = v; }
 
     float Left() const override { return left_; }
     void SetLeft(float v) override;
@@ -36,21 +36,21 @@ public:
 
     // What the user can do: move the thumb or click an arrow or the track. The position
     // is kept inside the range.
-    void UserMoveTo(int16_t v);
+    void UserMoveTo(int32_t v);
 
     // Calls of SetMin, SetMax and SetValue so far: what a real bar would be told.
     int64_t Writes() const { return writes_; }
 
 private:
-    int16_t Low() const { return min_ < max_ ? min_ : max_; }
-    int16_t High() const { return min_ < max_ ? max_ : min_; }
-    void Store(int16_t v);
+    int32_t Low() const { return min_ < max_ ? min_ : max_; }
+    int32_t High() const { return min_ < max_ ? max_ : min_; }
+    void Store(int32_t v);
     void KeepInRange();
 
     const Twips& twips_;
     std::function<void()> onChange_;
     // The settings of creation: Max 0 and LargeChange 10.
-    int16_t min_ = 0, max_ = 0, value_ = 0, largeChange_ = 10;
+    int32_t min_ = 0, max_ = 0, value_ = 0, largeChange_ = 10;
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int64_t writes_ = 0;
 };

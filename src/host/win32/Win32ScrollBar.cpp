@@ -15,12 +15,32 @@ Win32ScrollBar::Win32ScrollBar(const TwipScale& scale, HWND window, std::functio
     Show();
 }
 
-int Win32ScrollBar::Span() const { return std::abs(int{max_} - int{min_}); }
+namespace {
+// The widest range given to the control. Its own arithmetic takes Max - Min (+ 1 in
+// places) in an int, so the range stays a little below INT_MAX; 1..2,147,483,647, the
+// widest a history can be, still fits unscaled.
+constexpr int64_t kWidestShown = 0x7FFFFFFE;
+}  // namespace
 
-int Win32ScrollBar::PositionOf(int value) const { return std::abs(value - int{min_}); }
+int64_t Win32ScrollBar::Span() const { return std::abs(int64_t{max_} - int64_t{min_}); }
+
+int64_t Win32ScrollBar::PositionOf(int64_t value) const { return std::abs(value - int64_t{min_}); }
+
+int Win32ScrollBar::ShownSpan() const { return static_cast<int>(std::min(Span(), kWidestShown)); }
+
+// Products below stay under 2^63: a position or span below 2^32 times a shown one below 2^31.
+int Win32ScrollBar::ShownOf(int64_t position) const {
+    const int64_t span = Span();
+    return static_cast<int>(span <= kWidestShown ? position : position * kWidestShown / span);
+}
+
+int64_t Win32ScrollBar::PositionOfShown(int shown) const {
+    const int64_t span = Span();
+    return span <= kWidestShown ? shown : int64_t{shown} * span / kWidestShown;
+}
 
 void Win32ScrollBar::Show() {
-    const int span = Span(), position = PositionOf(value_);
+    const int span = ShownSpan(), position = ShownOf(PositionOf(value_));
     if (span == shownSpan_ && position == shownPosition_) return;
     SCROLLINFO si{};
     si.cbSize = sizeof si;
@@ -69,37 +89,53 @@ void Win32ScrollBar::Invalidate() {
     thumb_ = thumb;
 }
 
-void Win32ScrollBar::MoveValue(int16_t v) {
+void Win32ScrollBar::MoveValue(int32_t v) {
     const bool changed = v != value_;
     value_ = v;
     Show();
     if (changed && change_) change_();
 }
 
-void Win32ScrollBar::SetMin(int16_t v) {
+void Win32ScrollBar::SetMin(int32_t v) {
     min_ = v;
-    const int16_t lo = std::min(min_, max_), hi = std::max(min_, max_);
+    const int32_t lo = std::min(min_, max_), hi = std::max(min_, max_);
     MoveValue(std::clamp(value_, lo, hi));
 }
 
-void Win32ScrollBar::SetMax(int16_t v) {
+void Win32ScrollBar::SetMax(int32_t v) {
     max_ = v;
-    const int16_t lo = std::min(min_, max_), hi = std::max(min_, max_);
+    const int32_t lo = std::min(min_, max_), hi = std::max(min_, max_);
     MoveValue(std::clamp(value_, lo, hi));
 }
 
-void Win32ScrollBar::SetValue(int16_t v) {
+void Win32ScrollBar::SetValue(int32_t v) {
     if (v < std::min(min_, max_) || v > std::max(min_, max_)) host::RaiseInvalidPropertyValue();
     MoveValue(v);
 }
 
-void Win32ScrollBar::SetLargeChange(int16_t v) {
+void Win32ScrollBar::SetLargeChange(int32_t v) {
     if (v < 1) host::RaiseInvalidPropertyValue();
     largeChange_ = v;
 }
 
+// The control's track position is good while the user holds the thumb. A WM_VSCROLL
+// sent by anyone else carries a position of its own: the track position then does not
+// agree with the message's 16 bits, and the message's position is taken as it stands.
+int Win32ScrollBar::ThumbPosition(int messagePosition) const {
+    const auto agrees = [messagePosition](int full) {
+        return full >= 0 && (full & 0xFFFF) == (messagePosition & 0xFFFF);
+    };
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_TRACKPOS;
+    if (GetScrollInfo(window_, SB_CTL, &si) && agrees(si.nTrackPos)) return si.nTrackPos;
+    // Should the track be over by the release's message, the last one seen stands in.
+    if (agrees(tracked_)) return tracked_;
+    return messagePosition;
+}
+
 void Win32ScrollBar::UserScroll(int code, int thumbPosition) {
-    int position = PositionOf(value_);
+    int64_t position = PositionOf(value_);
     switch (code) {
         case SB_LINEUP: position -= 1; break;
         case SB_LINEDOWN: position += 1; break;
@@ -107,15 +143,24 @@ void Win32ScrollBar::UserScroll(int code, int thumbPosition) {
         case SB_PAGEDOWN: position += largeChange_; break;
         case SB_TOP: position = 0; break;
         case SB_BOTTOM: position = Span(); break;
-        // The range is at most 65,535 wide, so the message's 16-bit position is exact.
-        case SB_THUMBPOSITION: position = thumbPosition; break;
+        case SB_THUMBPOSITION:
+            position = PositionOfShown(ThumbPosition(thumbPosition));
+            tracked_ = -1;
+            break;
         // SB_THUMBTRACK moves only the thumb (the control does that); Value follows at the
-        // release. SB_ENDSCROLL ends a press.
+        // release. Its track position is kept for the release. SB_ENDSCROLL ends a press.
+        case SB_THUMBTRACK: {
+            SCROLLINFO si{};
+            si.cbSize = sizeof si;
+            si.fMask = SIF_TRACKPOS;
+            tracked_ = GetScrollInfo(window_, SB_CTL, &si) ? si.nTrackPos : -1;
+            return;
+        }
         default: return;
     }
-    position = std::clamp(position, 0, Span());
-    const int direction = max_ >= min_ ? 1 : -1;
-    MoveValue(static_cast<int16_t>(min_ + direction * position));
+    position = std::clamp<int64_t>(position, 0, Span());
+    const int64_t direction = max_ >= min_ ? 1 : -1;
+    MoveValue(static_cast<int32_t>(min_ + direction * position));
 }
 
 void Win32ScrollBar::Place() {

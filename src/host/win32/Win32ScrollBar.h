@@ -1,6 +1,8 @@
-// vPos on Windows: a real SCROLLBAR control. The 16-bit Min/Max/Value model is kept
+// vPos on Windows: a real SCROLLBAR control. The 32-bit Min/Max/Value model is kept
 // here; the control shows it as position |Value - Min| in the range 0..|Max - Min|, so a
-// range with Max below Min runs from Min at the top to Max at the bottom.
+// range with Max below Min runs from Min at the top to Max at the bottom. The control's
+// own range is set and read with the 32-bit calls (SetScrollInfo, SIF_TRACKPOS); a span
+// wider than it can hold (only a range reaching below 0 can be) is shown scaled down.
 #pragma once
 #include <windows.h>
 
@@ -17,16 +19,16 @@ public:
     // Value, inside the write or the user action that made it.
     Win32ScrollBar(const TwipScale& scale, HWND window, std::function<void()> change);
 
-    int16_t Min() const override { return min_; }
-    void SetMin(int16_t v) override;
-    int16_t Max() const override { return max_; }
-    void SetMax(int16_t v) override;
-    int16_t Value() const override { return value_; }
+    int32_t Min() const override { return min_; }
+    void SetMin(int32_t v) override;
+    int32_t Max() const override { return max_; }
+    void SetMax(int32_t v) override;
+    int32_t Value() const override { return value_; }
     // A value outside the range raises "invalid property value".
-    void SetValue(int16_t v) override;
-    int16_t LargeChange() const override { return largeChange_; }
+    void SetValue(int32_t v) override;
+    int32_t LargeChange() const override { return largeChange_; }
     // LargeChange must be 1 or more ("invalid property value" otherwise).
-    void SetLargeChange(int16_t v) override;
+    void SetLargeChange(int32_t v) override;
 
     float Left() const override { return scale_.TwipsX(bounds_.left); }
     void SetLeft(float v) override;
@@ -38,22 +40,27 @@ public:
     void SetHeight(float v) override;
 
     // The user's action, a WM_VSCROLL code (SB_LINEDOWN, SB_PAGEUP, SB_THUMBPOSITION...)
-    // with the thumb's position for SB_THUMBPOSITION: moves Value by one, by
-    // LargeChange, or to the thumb, within the range.
+    // with the message's 16-bit thumb position: moves Value by one, by LargeChange, or to
+    // the thumb, within the range. The thumb's full position is the control's 32-bit
+    // track position; the message's 16 bits are only its low half.
     void UserScroll(int code, int thumbPosition);
 
 private:
-    int Span() const;            // |Max - Min|
-    int PositionOf(int value) const;  // 0..Span
+    int64_t Span() const;                 // |Max - Min|
+    int64_t PositionOf(int64_t value) const;  // 0..Span
+    int ShownSpan() const;                // the control's range: 0..ShownSpan
+    int ShownOf(int64_t position) const;  // a position as the control shows it
+    int64_t PositionOfShown(int shown) const;
+    int ThumbPosition(int messagePosition) const;  // the control's, in its own range
     void Show();                 // the model onto the control
     void Invalidate();           // what of the control's picture that changed
-    void MoveValue(int16_t v);   // store, show, and raise Change when it changed
+    void MoveValue(int32_t v);   // store, show, and raise Change when it changed
     void Place();
 
     const TwipScale& scale_;
     HWND window_;
     std::function<void()> change_;
-    int16_t min_ = 0, max_ = 0, value_ = 0, largeChange_ = 1;
+    int32_t min_ = 0, max_ = 0, value_ = 0, largeChange_ = 1;
     int shownSpan_ = -1, shownPosition_ = -1;  // what the control was last given
     // The control's parts as last shown: the thumb's place (client pixels) and the
     // states of the bar, its arrows, the track's two sides and the thumb.
@@ -63,6 +70,7 @@ private:
         DWORD states[CCHILDREN_SCROLLBAR + 1]{};
     };
     Thumb thumb_;
+    int tracked_ = -1;  // the 32-bit track position of the last SB_THUMBTRACK; -1 none
     RECT bounds_{};
 };
 
