@@ -21,13 +21,26 @@ void AmbrelBox::PushQueued() {
     // lock is still set) is pushed by the next round rather than lost or pushed twice.
     std::exception_ptr firstError;
     while (colPending.Count() > 0) {
-        host::Collection<std::u16string> batch;
-        std::swap(batch, colPending);
         try {
+            host::Collection<std::u16string> batch;  // an empty deque takes a block
+            batch.Swap(colPending);
             if (batchLineByLine_) {
                 PushOneByOne(batch);
             } else {
                 PushBatch(batch);
+            }
+        } catch (const std::bad_alloc&) {
+            // No room even for the batch: the queue goes line by line from where it is,
+            // each line leaving it before its push, so the loop ends whatever fails.
+            if (!firstError) firstError = std::current_exception();
+            while (colPending.Count() > 0) {
+                std::u16string line = std::move(colPending.Item(1));
+                colPending.Remove(1);
+                try {
+                    PushLine(line, true);
+                } catch (...) {
+                    if (!firstError) firstError = std::current_exception();
+                }
             }
         } catch (...) {
             if (!firstError) firstError = std::current_exception();
@@ -65,7 +78,14 @@ void AmbrelBox::PushBatch(const host::Collection<std::u16string>& lines) {
         int64_t lastBottom = -1;
         bool lastNewest = false;
         std::vector<bool> wrapLater;  // per line added, in order: in view at its push
-        wrapLater.reserve(static_cast<size_t>(lines.Count()));
+        try {
+            wrapLater.reserve(static_cast<size_t>(lines.Count()));  // before any line goes in
+        } catch (const std::bad_alloc&) {
+            // No room for the batch's own bookkeeping: the lines go in one by one instead,
+            // which needs none.
+            PushOneByOne(lines);
+            return;
+        }
         // Every line's push, as PushLine runs it up to its writes to vPos. A push that
         // fails keeps what it did before the failure and the next line goes on from there,
         // as the next single push would: a limit below zero empties the history and fails

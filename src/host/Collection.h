@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <new>
 #include <utility>
 
 #include "host/Errors.h"
@@ -47,7 +48,18 @@ public:
             items_.erase(items_.begin() + (nIndex - 1));
     }
 
-    void Clear() noexcept { Items().swap(items_); }
+    // Gives every block back where it can; a new empty deque takes a block of its own,
+    // so with the heap full the items go and the deque keeps its map.
+    void Clear() noexcept {
+        try {
+            Items().swap(items_);
+        } catch (const std::bad_alloc&) {
+            items_.clear();
+        }
+    }
+
+    // Exchanges the items of two collections; allocates nothing.
+    void Swap(Collection& other) noexcept { items_.swap(other.items_); }
 
     // Enumeration in index order.
     typename Items::iterator begin() noexcept { return items_.begin(); }

@@ -17,7 +17,7 @@ struct BurstRig : ControlRig {
     BurstRig() { Resize(); }
     std::vector<std::u16string> History() {
         std::vector<std::u16string> texts;
-        for (clsLine& line : Lines()) texts.push_back(line.Text());
+        for (clsLine& line : Lines()) texts.emplace_back(line.Text());
         return texts;
     }
     void SetLock(bool on) {

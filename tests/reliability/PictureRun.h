@@ -145,7 +145,7 @@ private:
 
     static std::vector<std::u16string> History(Driver& d) {
         std::vector<std::u16string> texts;
-        for (clsLine& line : AmbrelBoxProbe::Lines(d.Box())) texts.push_back(line.Text());
+        for (clsLine& line : AmbrelBoxProbe::Lines(d.Box())) texts.emplace_back(line.Text());
         return texts;
     }
 
