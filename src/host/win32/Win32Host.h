@@ -2,7 +2,7 @@
 // pctDisplay (a child window), vPos (a SCROLLBAR control) and pctBuffer (a memory DC),
 // GDI drawing, OLE standard fonts, the ANSI code page and modal forms.
 //
-// Every event of the control (Resize, Paint, mouse, vPos's Change) is raised from here,
+// Every event of the control (Resize, Paint, mouse, wheel, keys, vPos's Change) is raised here,
 // and an exception a handler throws is caught here and handed to
 // HostCallbacks::ReportError: nothing unwinds through a window procedure. That holds for
 // a Change raised inside a code write to vPos too: the write itself succeeds.
