@@ -74,6 +74,7 @@ public:
     void DisplayMouseUp(int16_t button, int16_t shift, float& x, float& y) override;
     void VPosChange() override;
     void MouseWheel(int32_t delta, int32_t linesPerNotch) override;
+    bool KeyDown(int16_t keyCode, int16_t shift) override;
 
     // The lines as accessibility clients see them (host::AccessibleList).
     int32_t ChildCount() const override;

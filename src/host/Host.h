@@ -24,6 +24,20 @@ constexpr int16_t kScalePixels = 3;
 constexpr int32_t kWheelDelta = 120;
 constexpr int32_t kWheelPageScroll = -1;
 
+// Key codes as the run time delivers them: the window system's virtual-key numbers.
+constexpr int16_t kKeyPageUp = 0x21;
+constexpr int16_t kKeyPageDown = 0x22;
+constexpr int16_t kKeyEnd = 0x23;
+constexpr int16_t kKeyHome = 0x24;
+constexpr int16_t kKeyUp = 0x26;
+constexpr int16_t kKeyDown = 0x28;
+constexpr int16_t kKeyApps = 0x5D;  // the context-menu key
+constexpr int16_t kKeyF10 = 0x79;
+// Shift states of mouse and key events, as bits.
+constexpr int16_t kShiftMask = 1;
+constexpr int16_t kCtrlMask = 2;
+constexpr int16_t kAltMask = 4;
+
 // Events the run time delivers to the control. Handlers may throw RuntimeError; the run
 // time that raised the event catches it and reports it through its one error sink (it
 // never crosses a window procedure or a COM call).
@@ -44,6 +58,11 @@ public:
     // kWheelPageScroll a page). The run time passes on the turns it keeps for the
     // container (with Ctrl held, the horizontal wheel) and delivers each turn once.
     virtual void MouseWheel(int32_t delta, int32_t linesPerNotch) = 0;
+    // A key went down while pctDisplay has the keyboard focus (autorepeat delivers it
+    // again): keyCode a virtual-key number, shift the kShiftMask/kCtrlMask/kAltMask bits
+    // held. Returns true when the key is the control's, also when it does nothing now;
+    // the run time then keeps it from the window system's default handling.
+    virtual bool KeyDown(int16_t keyCode, int16_t shift) = 0;
 };
 
 class Host {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <new>
 
+#include "control/KeyRule.h"
 #include "host/win32/ComVariant.h"
 #include "package/ComError.h"
 #include "package/Identities.h"
@@ -317,6 +318,19 @@ HRESULT ControlObject::GetWindow(HWND* window) noexcept {
     return *window ? S_OK : E_FAIL;
 }
 
+HRESULT ControlObject::TranslateAccelerator(LPMSG msg) noexcept {
+    if (!msg) return E_INVALIDARG;
+    if (!host_ || !host_->DisplayWindow() || msg->hwnd != host_->DisplayWindow()) return S_FALSE;
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return S_FALSE;
+    if (msg->wParam == 0 || msg->wParam > 0xFF) return S_FALSE;
+    const auto key = static_cast<int16_t>(msg->wParam);
+    if (KeyRule(key, win32::KeyShift(msg->message, msg->lParam)) == KeyAction::None) return S_FALSE;
+    // Translated means the container does not dispatch it: the display gets it from here.
+    const Held held(this);
+    DispatchMessageW(msg);
+    return S_OK;
+}
+
 HRESULT ControlObject::InPlaceDeactivate() noexcept {
     const Held held(this);
     if (!inPlaceActive_) return S_OK;
@@ -523,6 +537,13 @@ int16_t ControlObject::AmbientUserMode() {
 }
 
 void ControlObject::FocusChanged(bool focused) {
+    const Held held(this);
+    // The control wants keystrokes, so it becomes UI active with the focus: the container
+    // then routes keys through TranslateAccelerator. That comes first, so a site hearing
+    // OnFocus(TRUE) already has the control as its active object. Losing the focus leaves
+    // the control UI active; UI deactivation is the container's call (UIDeactivate, when
+    // it activates another object or the form goes).
+    if (focused && inPlaceActive_ && !hidden_ && !uiActive_) ActivateInPlace(true);
     ComPtr<IOleControlSite> site = site_.As<IOleControlSite>(IID_IOleControlSite);
     if (site) site->OnFocus(focused ? TRUE : FALSE);
 }

@@ -102,7 +102,9 @@ public:
     HRESULT STDMETHODCALLTYPE UIDeactivate() noexcept override;
     HRESULT STDMETHODCALLTYPE SetObjectRects(LPCRECT pos, LPCRECT clip) noexcept override;
     HRESULT STDMETHODCALLTYPE ReactivateAndUndo() noexcept override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG) noexcept override { return S_FALSE; }
+    // Takes the key-downs of the control's own keys for pctDisplay (delivered to it here)
+    // and leaves everything else to the container: S_FALSE.
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG msg) noexcept override;
     HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(BOOL) noexcept override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL) noexcept override { return S_OK; }
     HRESULT STDMETHODCALLTYPE ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) noexcept override {

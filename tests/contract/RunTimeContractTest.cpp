@@ -20,6 +20,7 @@ struct ChangeLog final : host::ControlEvents {
     void DisplayMouseUp(int16_t, int16_t, float&, float&) override {}
     void VPosChange() override { seen.push_back(bar.Value()); }
     void MouseWheel(int32_t, int32_t) override {}
+    bool KeyDown(int16_t, int16_t) override { return false; }
     host::ScrollBar& bar;
     std::vector<int32_t> seen;
 };

@@ -82,5 +82,101 @@ TEST_F(AtlContainer, HostsTheControlByProgIdAndShowsLinesAddedThroughItsDispatch
     PumpMessages();
 }
 
+// A dialog-style form around ATL's container: an edit box, the control, a button; the
+// loop runs IsDialogMessage. ATL's host window passes no focus on, so it is made a
+// control parent for dialog navigation to look inside it.
+TEST_F(AtlContainer, OnADialogStyleFormTabReachesTheControlAndItsKeysScrollTheLog) {
+    auto init = Proc<BOOL(WINAPI*)()>("AtlAxWinInit");
+    auto getControl = Proc<HRESULT(WINAPI*)(HWND, IUnknown**)>("AtlAxGetControl");
+    ASSERT_TRUE(init && getControl);
+    init();  // registered already when an earlier test of the process did it
+
+    ambrel::test::FormWindow window(400, 300);
+    const HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 20, 0,
+                                      200, 18, window.Get(), nullptr, nullptr, nullptr);
+    const HWND ax = CreateWindowExW(WS_EX_CONTROLPARENT, L"AtlAxWin", L"Ambrel.AmbrelBox",
+                                    WS_CHILD | WS_VISIBLE, 20, 20, 320, 220, window.Get(), nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+    const HWND button = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 20,
+                                        250, 80, 24, window.Get(), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(edit && ax && button);
+    PumpMessages();
+    ComPtr<IUnknown> control;
+    ASSERT_EQ(getControl(ax, control.Out()), S_OK);
+    HWND controlWindow = nullptr;
+    ASSERT_EQ(control.As<IOleWindow>(IID_IOleWindow)->GetWindow(&controlWindow), S_OK);
+    const HWND display = DisplayWindowOf(controlWindow);
+    const HWND bar = FindWindowExW(controlWindow, nullptr, L"SCROLLBAR", nullptr);
+    ASSERT_TRUE(display && bar);
+    ComPtr<IDispatch> dispatch = control.As<IDispatch>(IID_IDispatch);
+    wchar_t addLine[] = L"AddLine";
+    LPOLESTR names[] = {addLine};
+    DISPID id = 0;
+    ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+    for (int i = 0; i < 19; ++i) {  // the default NumLines is 20
+        VARIANT arg;
+        V_VT(&arg) = VT_BSTR;
+        V_BSTR(&arg) = SysAllocString(L"a line through ATL");
+        DISPPARAMS params = {&arg, nullptr, 1, 0};
+        ASSERT_EQ(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
+                  S_OK);
+        VariantClear(&arg);
+    }
+    const auto loop = [&] {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (IsDialogMessageW(window.Get(), &msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    };
+    const auto press = [&](UINT vk, bool shift) {
+        BYTE saved[256], held[256];
+        GetKeyboardState(saved);
+        GetKeyboardState(held);
+        if (shift) held[VK_SHIFT] = 0x80;
+        SetKeyboardState(held);
+        const HWND to = GetFocus();
+        PostMessageW(to, WM_KEYDOWN, vk, 1);
+        PostMessageW(to, WM_KEYUP, vk, 1 | (LPARAM{3} << 30));
+        loop();
+        SetKeyboardState(saved);
+    };
+
+    SetFocus(edit);
+    loop();
+    press(VK_TAB, false);
+    EXPECT_EQ(GetFocus(), display);
+    const int newest = GetScrollPos(bar, SB_CTL);
+    ASSERT_EQ(newest, 18);  // 19 lines: positions 0..18
+    press(VK_UP, false);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), newest - 1);
+    EXPECT_EQ(GetFocus(), display) << "the arrow keys are the control's, not the dialog's";
+    press(VK_PRIOR, false);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), newest - 11);
+    press(VK_HOME, false);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0);
+    press(VK_END, false);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), newest);
+    press(VK_TAB, false);
+    EXPECT_EQ(GetFocus(), button);
+    press(VK_TAB, true);
+    EXPECT_EQ(GetFocus(), display);
+    press(VK_TAB, true);
+    EXPECT_EQ(GetFocus(), edit);
+
+    RECT r{};
+    GetClientRect(display, &r);
+    SendMessageW(display, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, r.bottom - 4));
+    SendMessageW(display, WM_LBUTTONUP, 0, MAKELPARAM(5, r.bottom - 4));
+    loop();
+    EXPECT_EQ(GetFocus(), display) << "a click gives the focus";
+
+    dispatch.Reset();
+    control.Reset();
+    DestroyWindow(ax);
+    PumpMessages();
+}
+
 }  // namespace
 }  // namespace ambrel::package::test

@@ -231,26 +231,107 @@ TEST_F(FormHost, EnumVerbsListsTheVerbsTheControlCarriesOutAndEachOneWorks) {
     EXPECT_EQ(CallExport("DllCanUnloadNow"), S_OK);
 }
 
-TEST_F(FormHost, TheSiteHearsOfTheFocusComingAndGoingAndAClickDoesNotTakeIt) {
+// The form's loop, as a dialog-style host runs it, and a key pressed on the focused
+// window through it.
+void DialogLoop(HWND form) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (IsDialogMessageW(form, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+void PressKey(HWND form, UINT vk, bool shift = false) {
+    BYTE saved[256], held[256];
+    GetKeyboardState(saved);
+    GetKeyboardState(held);
+    if (shift) held[VK_SHIFT] = 0x80;
+    SetKeyboardState(held);
+    const HWND to = GetFocus();
+    PostMessageW(to, WM_KEYDOWN, vk, 1);
+    PostMessageW(to, WM_KEYUP, vk, 1 | (LPARAM{3} << 30));
+    DialogLoop(form);
+    SetKeyboardState(saved);
+}
+
+TEST_F(FormHost, TakingTheFocusUIActivatesTheControlAndTheSiteHearsOfItComingAndGoing) {
     Activate();
+    for (int i = 0; i < 30; ++i) AddLine(L"one more line of the log");
     const HWND control = Control();
     const HWND display = DisplayWindowOf(control);
-    SetFocus(window.Get());
+    const HWND bar = FindWindowExW(control, nullptr, L"SCROLLBAR", nullptr);
+    const HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 400, 10,
+                                      100, 20, window.Get(), nullptr, nullptr, nullptr);
+    SetWindowPos(edit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);  // first
+    SetFocus(edit);  // the form is active from here on
+    host.ForwardFocusTo(control);
+    DialogLoop(window.Get());
     host.Take();
+    const Calls kFocus = kUIActivate + Calls{"controlsite.OnFocus(1)"};
+
+    // The form gives its site window's focus to the control, which takes it on its
+    // display and becomes UI active first.
+    SetFocus(window.Get());
+    EXPECT_EQ(GetFocus(), display);
+    EXPECT_EQ(host.Take(), kFocus);
     SetFocus(control);
-    EXPECT_EQ(host.Take(), Calls{"controlsite.OnFocus(1)"});
     SetFocus(display);
     EXPECT_EQ(host.Take(), Calls{}) << "the focus stayed inside the control";
-    SetFocus(window.Get());
-    EXPECT_EQ(host.Take(), Calls{"controlsite.OnFocus(0)"});
 
+    // Tab leaves it: the site hears of the focus going, and UI deactivation is the
+    // container's call.
+    PressKey(window.Get(), VK_TAB);
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(host.Take(), Calls{"controlsite.OnFocus(0)"});
+    EXPECT_NE(host.activeObject, nullptr) << "still the frame's active object";
+    ASSERT_EQ(box.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->UIDeactivate(), S_OK);
+    EXPECT_EQ(host.Take(), kUIDeactivate);
+
+    // Tab comes back to it, Shift+Tab leaves it the other way.
+    PressKey(window.Get(), VK_TAB);
+    EXPECT_EQ(GetFocus(), display);
+    EXPECT_EQ(host.Take(), kFocus);
+    PressKey(window.Get(), VK_TAB, true);
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(host.Take(), Calls{"controlsite.OnFocus(0)"});
+    PressKey(window.Get(), VK_TAB, true);
+    EXPECT_EQ(GetFocus(), display);
+    EXPECT_EQ(host.Take(), Calls{"controlsite.OnFocus(1)"}) << "still UI active: only the focus";
+
+    // While it is UI active the container routes keys through its TranslateAccelerator:
+    // the control's own keys for its display are taken there, everything else is not.
+    ComPtr<IOleInPlaceActiveObject> active =
+        box.As<IOleInPlaceActiveObject>(IID_IOleInPlaceActiveObject);
+    const int bottom = GetScrollPos(bar, SB_CTL);
+    MSG key = {display, WM_KEYDOWN, VK_PRIOR, 1, 0, {0, 0}};
+    EXPECT_EQ(active->TranslateAccelerator(&key), S_OK);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), bottom - 10) << "a page back";
+    for (const MSG& other : {MSG{display, WM_KEYDOWN, VK_TAB, 1, 0, {0, 0}},
+                             MSG{display, WM_KEYDOWN, 'A', 1, 0, {0, 0}},
+                             MSG{display, WM_KEYUP, VK_PRIOR, 1, 0, {0, 0}},
+                             MSG{edit, WM_KEYDOWN, VK_PRIOR, 1, 0, {0, 0}}}) {
+        MSG m = other;
+        EXPECT_EQ(active->TranslateAccelerator(&m), S_FALSE) << m.wParam;
+    }
+    EXPECT_EQ(active->TranslateAccelerator(nullptr), E_INVALIDARG);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), bottom - 10);
+    EXPECT_EQ(host.Take(), Calls{});
+
+    // A click on the display takes the focus as well, and its drag still runs.
+    SetFocus(edit);
+    box.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->UIDeactivate();
+    host.Take();
     RECT r{};
     GetClientRect(display, &r);
     SendMessageW(display, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, r.bottom - 4));
-    SendMessageW(display, WM_LBUTTONUP, 0, MAKELPARAM(5, r.bottom - 4));
+    VARIANT_BOOL dragging = VARIANT_FALSE;
+    box->get_LockDisplay(&dragging);
+    EXPECT_EQ(dragging, VARIANT_TRUE) << "the press started its drag";
+    SendMessageW(display, WM_LBUTTONUP, 0, MAKELPARAM(40, r.bottom - 4));
     PumpMessages();
-    EXPECT_EQ(GetFocus(), window.Get());
-    for (const std::string& call : host.Take()) EXPECT_EQ(call.find("OnFocus"), std::string::npos);
+    EXPECT_EQ(GetFocus(), display);
+    EXPECT_EQ(host.Take(), kFocus);
+    DestroyWindow(edit);
 }
 
 void CALLBACK CloseTheAboutDialog(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -423,7 +504,8 @@ TEST(FormHostSequence, TheLifeOfAControlOnAFormCallsTheSiteInTheDocumentedOrder)
                 SendMessageW(display, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(r.right - 1, r.bottom - 4));
                 SendMessageW(display, WM_LBUTTONUP, 0, MAKELPARAM(r.right - 1, r.bottom - 4));
                 PumpMessages();
-                EXPECT_EQ(host.Take(), Calls{"events.StringSelected"});
+                // The press took the focus: UI active again before the site hears of it.
+                EXPECT_EQ(host.Take(), (kUIActivate + Calls{"controlsite.OnFocus(1)", "events.StringSelected"}));
                 EXPECT_EQ(host.selected, std::vector<std::wstring>{L"select me"});
 
                 // The form is saved, changed once more, and closed.
@@ -440,8 +522,8 @@ TEST(FormHostSequence, TheLifeOfAControlOnAFormCallsTheSiteInTheDocumentedOrder)
                 ASSERT_EQ(box->put_MaxMargin(&margin), S_OK);
                 EXPECT_EQ(host.Take(), Calls{"notify.OnChanged(68030000)"});
                 ASSERT_EQ(ole->Close(saving ? OLECLOSE_SAVEIFDIRTY : OLECLOSE_NOSAVE), S_OK);
-                EXPECT_EQ(host.Take(), (saving ? Calls{"site.SaveObject"} : Calls{}) + kDeactivate +
-                                           Calls{"advise.OnClose"});
+                EXPECT_EQ(host.Take(), (saving ? Calls{"site.SaveObject"} : Calls{}) + kUIDeactivate +
+                                           kDeactivate + Calls{"advise.OnClose"});
                 EXPECT_FALSE(IsWindowVisible(control));
                 ASSERT_EQ(ole->Unadvise(adviseCookie), S_OK);
                 ASSERT_EQ(view->SetAdvise(DVASPECT_CONTENT, 0, nullptr), S_OK);

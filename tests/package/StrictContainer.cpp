@@ -342,8 +342,30 @@ struct StrictContainer::Parts {
     Sink sink;
 };
 
-StrictContainer::StrictContainer(HWND w) : window(w), parts_(new Parts(*this)) {}
-StrictContainer::~StrictContainer() { delete parts_; }
+namespace {
+constexpr wchar_t kContainerProp[] = L"AmbrelStrictContainer";
+}
+
+StrictContainer::StrictContainer(HWND w) : window(w), parts_(new Parts(*this)) {
+    SetPropW(window, kContainerProp, this);
+    windowProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StrictContainer::WindowProc)));
+}
+
+StrictContainer::~StrictContainer() {
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc_));
+    RemovePropW(window, kContainerProp);
+    delete parts_;
+}
+
+LRESULT CALLBACK StrictContainer::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* c = static_cast<StrictContainer*>(GetPropW(hwnd, kContainerProp));
+    if (msg == WM_SETFOCUS && c->focusTarget_ && IsWindow(c->focusTarget_)) {
+        SetFocus(c->focusTarget_);
+        return 0;
+    }
+    return CallWindowProcW(c->windowProc_, hwnd, msg, wp, lp);
+}
 
 std::vector<std::string> StrictContainer::Take() {
     std::vector<std::string> out;

@@ -30,6 +30,11 @@ public:
     // References the control holds on the container's objects.
     long ReferencesHeld() const { return refs_; }
 
+    // As form hosts do: the site window passes the focus it gets on to this window (the
+    // control's, from IOleWindow::GetWindow); nullptr keeps it. Not a call of the control,
+    // so not logged.
+    void ForwardFocusTo(HWND control) { focusTarget_ = control; }
+
     IOleClientSite* Site();
     IDispatch* EventSink();
     IPropertyNotifySink* NotifySink();
@@ -46,8 +51,11 @@ public:
 
 private:
     void Log(std::string call) { calls_.push_back(std::move(call)); }
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     std::vector<std::string> calls_;
     long refs_ = 0;
+    HWND focusTarget_ = nullptr;
+    WNDPROC windowProc_ = nullptr;  // the site window's own procedure
     struct Parts;
     Parts* parts_;
 };

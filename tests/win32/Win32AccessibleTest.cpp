@@ -75,7 +75,7 @@ TEST(Win32Accessible, TheDisplayIsAReadOnlyListOfTheHistoryOldestFirst) {
     ComPtr<IAccessible> acc = ObjectOf(rig.Display());
     ASSERT_TRUE(acc);
     EXPECT_EQ(RoleOf(acc.Get(), CHILDID_SELF), ROLE_SYSTEM_LIST);
-    EXPECT_EQ(StateOf(acc.Get(), CHILDID_SELF), STATE_SYSTEM_READONLY);
+    EXPECT_EQ(StateOf(acc.Get(), CHILDID_SELF), STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE);
     HRESULT hr = E_FAIL;
     EXPECT_EQ(NameOf(acc.Get(), CHILDID_SELF, &hr), L"(none)") << "the container's label names it";
     EXPECT_EQ(hr, S_FALSE);
@@ -197,6 +197,59 @@ TEST(Win32Accessible, PushesRaiseCreateDestroyAndReorderQueuedLinesOnlyWhenPushe
     EXPECT_EQ(take(), (std::vector<Event>{{EVENT_OBJECT_REORDER, CHILDID_SELF}}));
     UnhookWinEvent(hook);
     EXPECT_TRUE(rig.callbacks.errors.empty());
+}
+
+TEST(Win32Accessible, TheListIsFocusableSaysWhileTheDisplayHasTheFocusAndRaisesAFocusEvent) {
+    Com com;
+    ListRig rig(5);
+    const HWND elsewhere = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 1, 1,
+                                           rig.form.Get(), nullptr, nullptr, nullptr);
+    SetFocus(elsewhere);
+    ComPtr<IAccessible> acc = ObjectOf(rig.Display());
+    ASSERT_TRUE(acc);
+    const auto focusOf = [&](HRESULT& hr) {
+        VARIANT v;
+        VariantInit(&v);
+        hr = acc->get_accFocus(&v);
+        return v.vt == VT_I4 ? v.lVal : -1;
+    };
+    g_watched = rig.Display();
+    g_events.clear();
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr,
+                                               &OnWinEvent, GetCurrentProcessId(), 0,
+                                               WINEVENT_OUTOFCONTEXT);
+    ASSERT_TRUE(hook);
+    const auto take = [] {
+        Pump();
+        return std::exchange(g_events, {});
+    };
+    const std::vector<Event> focused = {{EVENT_OBJECT_FOCUS, CHILDID_SELF}};
+    HRESULT hr = E_FAIL;
+
+    EXPECT_EQ(StateOf(acc.Get(), CHILDID_SELF), STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE);
+    EXPECT_EQ(focusOf(hr), -1);
+    EXPECT_EQ(hr, S_FALSE);
+    SetFocus(rig.Display());
+    EXPECT_EQ(take(), focused);
+    EXPECT_EQ(StateOf(acc.Get(), CHILDID_SELF),
+              STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
+    EXPECT_EQ(focusOf(hr), CHILDID_SELF);
+    EXPECT_EQ(hr, S_OK);
+    EXPECT_EQ(StateOf(acc.Get(), 5), STATE_SYSTEM_READONLY) << "a line never takes the focus";
+
+    SetFocus(elsewhere);
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(StateOf(acc.Get(), CHILDID_SELF), STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE);
+    EXPECT_EQ(focusOf(hr), -1);
+    // Given to the control window, or by a press: the display raises it once it has it.
+    SetFocus(rig.host.Window());
+    EXPECT_EQ(take(), focused);
+    SetFocus(elsewhere);
+    rig.Mouse(WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
+    rig.Mouse(WM_LBUTTONUP, 5, 5, 0);
+    EXPECT_EQ(take(), focused);
+    EXPECT_EQ(StateOf(acc.Get(), CHILDID_SELF) & STATE_SYSTEM_FOCUSED, STATE_SYSTEM_FOCUSED);
+    UnhookWinEvent(hook);
 }
 
 TEST(Win32Accessible, AReferenceKeptAfterTheControlIsGoneAnswersDisconnected) {

@@ -192,6 +192,7 @@ struct MouseLog final : host::ControlEvents {
     void DisplayMouseUp(int16_t b, int16_t s, float& x, float& y) override { events.push_back({'u', b, s, x, y}); }
     void VPosChange() override {}
     void MouseWheel(int32_t, int32_t) override {}
+    bool KeyDown(int16_t, int16_t) override { return false; }
     std::vector<Event> events;
 };
 
@@ -232,6 +233,7 @@ struct FailingEvents final : host::ControlEvents {
     void DisplayMouseUp(int16_t, int16_t, float&, float&) override { Fail(); }
     void VPosChange() override { Fail(); }
     void MouseWheel(int32_t, int32_t) override { Fail(); }
+    bool KeyDown(int16_t, int16_t) override { Fail(); }
 };
 
 TEST(Win32Host, EveryFailingHandlerIsReportedToTheErrorSinkAndGoesNoFurther) {
@@ -250,8 +252,9 @@ TEST(Win32Host, EveryFailingHandlerIsReportedToTheErrorSinkAndGoesNoFurther) {
     SendMessageW(rig.host.Window(), WM_VSCROLL, SB_LINEDOWN,
                  reinterpret_cast<LPARAM>(rig.host.ScrollBarWindow()));
     SendMessageW(rig.Display(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(SendMessageW(rig.Display(), WM_KEYDOWN, VK_UP, 1), 0) << "a failed key counts as taken";
     rig.host.SetEvents(rig.box.get());
-    ASSERT_EQ(rig.callbacks.errors.size(), 8u);
+    ASSERT_EQ(rig.callbacks.errors.size(), 9u);
     for (const auto& e : rig.callbacks.errors) EXPECT_EQ(e.Number(), host::ErrorNumber::Overflow);
     EXPECT_EQ(GetCapture(), nullptr);  // the release still ended the capture
 }

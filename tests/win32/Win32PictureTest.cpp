@@ -51,6 +51,39 @@ private:
     }
 };
 
+// The same with the keyboard focus and its cue on the control being drawn: each display
+// is read with the focus (and the cue shown) on it, and the focus then goes back to the
+// first control, so that one draws every step with its cue on the screen.
+class Win32FocusedPictureDriver : public Win32PictureDriver {
+public:
+    explicit Win32FocusedPictureDriver(int slot) : Win32PictureDriver(slot) {
+        if (slot == 0) home_ = rig_.Display();
+    }
+    ~Win32FocusedPictureDriver() {
+        if (home_ == rig_.Display()) home_ = nullptr;
+    }
+    std::vector<uint32_t> DisplayPixels() {
+        Focus(rig_.Display());
+        if (rig_.host.FocusCueShown()) ++readsWithCue;  // not on a display too small for it
+        std::vector<uint32_t> pixels = Win32PictureDriver::DisplayPixels();
+        if (home_) Focus(home_);
+        return pixels;
+    }
+
+private:
+    // The focus, and a key that moves nothing so the cue shows also after a press.
+    static void Focus(HWND display) {
+        SetFocus(display);
+        SendMessageW(display, WM_KEYDOWN, VK_SHIFT, 1);
+        SendMessageW(display, WM_KEYUP, VK_SHIFT, 1 | (3u << 30));
+        Pump();
+    }
+    static inline HWND home_ = nullptr;
+
+public:
+    static inline int64_t readsWithCue = 0;
+};
+
 int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atoi(v) : fallback;
@@ -122,6 +155,7 @@ private:
 // Wine draws text smoothed with grey levels under either setting where its FreeType
 // renders no subpixel coverage (as on the machines this was written on): the ClearType
 // run then shows the grey picture, and says so.
+template <typename Driver = Win32PictureDriver>
 void RunPictures(UINT type, const char* what) {
     Smoothing smoothing(type);
     const int seen = TextSmoothingSeen();
@@ -132,7 +166,7 @@ void RunPictures(UINT type, const char* what) {
     const int steps = EnvInt("AMBREL_WIN32_PICTURE_STEPS", 40);
     const uint32_t seed = static_cast<uint32_t>(EnvInt("AMBREL_WIN32_PICTURE_SEED", 1));
     int64_t stepsRun = 0;
-    EXPECT_EQ(picture::RunSequences<Win32PictureDriver>(seed, sequences, steps, false, stepsRun), "");
+    EXPECT_EQ(picture::RunSequences<Driver>(seed, sequences, steps, false, stepsRun), "");
     std::printf("picture test on the Windows run time, %s text: %d sequences, %lld steps\n", what,
                 sequences, static_cast<long long>(stepsRun));
 }
@@ -143,6 +177,12 @@ TEST(Win32Pictures, AfterEveryStepTheDisplayIsTheFullPassPictureWithGreySmoothin
 
 TEST(Win32Pictures, AfterEveryStepTheDisplayIsTheFullPassPictureWithClearType) {
     RunPictures(FE_FONTSMOOTHINGCLEARTYPE, "ClearType");
+}
+
+TEST(Win32Pictures, AfterEveryStepTheDisplayIsTheFullPassPictureWithTheFocusOnTheControl) {
+    Win32FocusedPictureDriver::readsWithCue = 0;
+    RunPictures<Win32FocusedPictureDriver>(FE_FONTSMOOTHINGSTANDARD, "grey anti-aliased, focused,");
+    EXPECT_GT(Win32FocusedPictureDriver::readsWithCue, 100) << "the cue was on the displays compared";
 }
 
 }  // namespace

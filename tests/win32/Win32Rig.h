@@ -40,8 +40,9 @@ struct CountingEvents final : host::ControlEvents {
     void DisplayMouseUp(int16_t b, int16_t s, float& x, float& y) override { to.DisplayMouseUp(b, s, x, y); }
     void VPosChange() override { ++changes; to.VPosChange(); }
     void MouseWheel(int32_t d, int32_t n) override { ++wheels; to.MouseWheel(d, n); }
+    bool KeyDown(int16_t k, int16_t s) override { ++keys; return to.KeyDown(k, s); }
     host::ControlEvents& to;
-    int resizes = 0, paints = 0, changes = 0, wheels = 0;
+    int resizes = 0, paints = 0, changes = 0, wheels = 0, keys = 0;
 };
 
 // A plain top-level window to site the control on.

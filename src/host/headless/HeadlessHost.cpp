@@ -102,6 +102,16 @@ void HeadlessHost::DeliverMouseWheel(int32_t delta, int32_t linesPerNotch) {
     Dispatch([&](host::ControlEvents& e) { e.MouseWheel(delta, linesPerNotch); });
 }
 
+bool HeadlessHost::DeliverKeyDown(int16_t keyCode, int16_t shift) {
+    host::OwnerHold hold(owner_);
+    bool taken = false;
+    Dispatch([&](host::ControlEvents& e) {
+        taken = true;  // a handler that failed had taken the key
+        taken = e.KeyDown(keyCode, shift);
+    });
+    return taken;
+}
+
 void HeadlessHost::ListChanged(const host::ListChange& change) noexcept {
     if (!recordListChanges_) return;
     try {

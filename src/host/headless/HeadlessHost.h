@@ -79,6 +79,8 @@ public:
     void DeliverMouseUp(int16_t button, int16_t shift, float x, float y);
     void UserScrollTo(int32_t value);
     void DeliverMouseWheel(int32_t delta, int32_t linesPerNotch);
+    // A key pressed on the focused display; true when the control took it.
+    bool DeliverKeyDown(int16_t keyCode, int16_t shift);
     void SetAmbientUserMode(int16_t mode) { userMode_ = mode; }
 
     // Fixes the metrics of every font of the control (its own, both surfaces', and the

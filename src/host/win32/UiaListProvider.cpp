@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/win32/LineAnnouncer.h"
+#include "host/win32/Win32Host.h"
 
 namespace ambrel::win32 {
 
@@ -411,7 +412,7 @@ HRESULT ListProvider::GetPropertyValue(PROPERTYID property, VARIANT* value) noex
             case UIA_ControlTypePropertyId: SetLong(value, uia::kListControlType); break;
             case UIA_LiveSettingPropertyId: SetLong(value, uia::kLiveSettingPolite); break;
             case UIA_IsKeyboardFocusablePropertyId: SetBool(value, true); break;
-            case UIA_HasKeyboardFocusPropertyId: SetBool(value, ::GetFocus() == window_); break;
+            case UIA_HasKeyboardFocusPropertyId: SetBool(value, DisplayHasFocus(window_)); break;
             // The name stays empty (VT_EMPTY): the container's label names the list.
             default: break;
         }

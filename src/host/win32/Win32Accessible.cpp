@@ -3,6 +3,8 @@
 #include <new>
 #include <string>
 
+#include "host/win32/Win32Host.h"
+
 namespace ambrel::win32 {
 
 namespace {
@@ -200,6 +202,9 @@ HRESULT AccessibleDisplay::get_accState(VARIANT child, VARIANT* state) noexcept 
     LONG bits = STATE_SYSTEM_READONLY;
     try {
         if (id == CHILDID_SELF) {
+            // The display is a tab stop; the lines themselves never take the focus.
+            bits |= STATE_SYSTEM_FOCUSABLE;
+            if (DisplayHasFocus(window_)) bits |= STATE_SYSTEM_FOCUSED;
             if (!IsWindowVisible(window_)) bits |= STATE_SYSTEM_INVISIBLE;
         } else {
             host::ScaleRect rows;
@@ -229,7 +234,9 @@ HRESULT AccessibleDisplay::get_accFocus(VARIANT* child) noexcept {
     if (!child) return E_POINTER;
     SetEmpty(child);
     if (!list_) return RPC_E_DISCONNECTED;
-    return S_FALSE;  // neither the list nor a line takes the focus
+    if (!DisplayHasFocus(window_)) return S_FALSE;
+    SetLong(child, CHILDID_SELF);  // the list itself; no line takes the focus
+    return S_OK;
 }
 
 HRESULT AccessibleDisplay::get_accSelection(VARIANT* children) noexcept {

@@ -63,6 +63,15 @@ int16_t ShiftOf(WPARAM keys) {
 
 }  // namespace
 
+bool DisplayHasFocus(HWND display) noexcept { return display && GetFocus() == display; }
+
+int16_t KeyShift(UINT msg, LPARAM lp) noexcept {
+    const bool alt = GetKeyState(VK_MENU) < 0 || (msg == WM_SYSKEYDOWN && (lp & (LPARAM{1} << 29)));
+    return static_cast<int16_t>((GetKeyState(VK_SHIFT) < 0 ? host::kShiftMask : 0) |
+                                (GetKeyState(VK_CONTROL) < 0 ? host::kCtrlMask : 0) |
+                                (alt ? host::kAltMask : 0));
+}
+
 Win32Host::Win32Host(HINSTANCE module, HostCallbacks& callbacks, const TwipScale& scale)
     : module_(module),
       callbacks_(callbacks),
@@ -74,15 +83,18 @@ Win32Host::Win32Host(HINSTANCE module, HostCallbacks& callbacks, const TwipScale
     RegisterClass(module_, kDisplayClass, &Win32Host::DisplayProc, CS_OWNDC);
 
     const int width = scale_.PixelsX(4800), height = scale_.PixelsY(3600);
-    control_ = WindowOwner(CreateWindowExW(0, kControlClass, L"", WS_POPUP | WS_CLIPCHILDREN, 0,
-                                           0, width, height, nullptr, nullptr, module_, nullptr));
+    // A control parent: dialog navigation looks inside it and finds pctDisplay, the one
+    // tab stop of the three.
+    control_ = WindowOwner(CreateWindowExW(WS_EX_CONTROLPARENT, kControlClass, L"",
+                                           WS_POPUP | WS_CLIPCHILDREN, 0, 0, width, height,
+                                           nullptr, nullptr, module_, nullptr));
     if (!control_.Get())
         throw host::RuntimeError(host::ErrorNumber::OutOfMemory, "Cannot create the control window");
     SetWindowLongPtrW(control_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
     display_ = WindowOwner(CreateWindowExW(0, kDisplayClass, L"", WS_CHILD | WS_VISIBLE |
-                                           WS_CLIPSIBLINGS, 0, 0, width, height, control_.Get(),
-                                           nullptr, module_, nullptr));
+                                           WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, width, height,
+                                           control_.Get(), nullptr, module_, nullptr));
     const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
     scrollBar_ = WindowOwner(CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE |
                                              WS_CLIPSIBLINGS | SBS_VERT, width - barWidth, 0,
@@ -98,6 +110,7 @@ Win32Host::Win32Host(HINSTANCE module, HostCallbacks& callbacks, const TwipScale
         scrollBar_.Get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Host::ScrollBarProc)));
     // vPos lies in front of pctDisplay and covers its right-hand strip.
     SetWindowPos(scrollBar_.Get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    cue_.Attach(display_.Get(), scrollBar_.Get());
 
     pctDisplay = std::make_unique<DisplaySurface>(scale_, display_.Get(), RECT{0, 0, width, height});
     pctBuffer = std::make_unique<BufferSurface>(scale_, SIZE{width, height});
@@ -110,6 +123,7 @@ Win32Host::Win32Host(HINSTANCE module, HostCallbacks& callbacks, const TwipScale
 
 Win32Host::~Win32Host() {
     DisconnectAccessible();
+    cue_.Detach();
     // No message of the windows being destroyed reaches this object any more.
     if (display_.Get()) SetWindowLongPtrW(display_.Get(), GWLP_USERDATA, 0);
     if (scrollBar_.Get()) {
@@ -193,6 +207,16 @@ void Win32Host::ShowModal(host::Form& form) {
     options.shell = shellOverride_ ? shellOverride_ : systemShell_.get();
     options.reportError = [this](const host::RuntimeError& e) { callbacks_.ReportError(e); };
     options.onShown = modalObserver_;
+    // The form takes the focus. Found on the control (the context-menu key opened it),
+    // it goes back there when the form has gone: a form host puts its own focus back on
+    // activation, but nothing else returns it to the control. After the container is
+    // told, so its windows are enabled again by then.
+    struct FocusBack {
+        HWND window;
+        ~FocusBack() {
+            if (window && IsWindow(window) && GetFocus() != window) SetFocus(window);
+        }
+    } focusBack{OwnsWindow(GetFocus()) ? display_.Get() : nullptr};
     // Told again when the form has gone, also when the show fails.
     struct Telling {
         HostCallbacks& callbacks;
@@ -317,12 +341,13 @@ LRESULT CALLBACK Win32Host::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
         case WM_ERASEBKGND: return 1;  // the children cover the whole client area
         case WM_MOUSEWHEEL: return host->OnMouseWheel(hwnd, wp, lp);
         case WM_SETFOCUS:
-        case WM_KILLFOCUS: host->OnFocusMessage(msg, reinterpret_cast<HWND>(wp)); break;
+        case WM_KILLFOCUS: host->OnFocusMessage(hwnd, msg, reinterpret_cast<HWND>(wp)); break;
         case WM_NCDESTROY:
             // Destroyed from outside (the container's window went first), its children
             // before it: the run time keeps no handle of the three any more.
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             if (host->display_.Get()) SetWindowLongPtrW(host->display_.Get(), GWLP_USERDATA, 0);
+            host->cue_.Detach();
             host->scrollBar_.Forget();
             host->display_.Forget();
             host->control_.Forget();
@@ -337,8 +362,20 @@ bool Win32Host::OwnsWindow(HWND w) const {
     return w && (w == control_.Get() || IsChild(control_.Get(), w));
 }
 
-void Win32Host::OnFocusMessage(UINT msg, HWND other) {
-    // `other` is the window that lost the focus (WM_SETFOCUS) or gets it (WM_KILLFOCUS).
+void Win32Host::OnFocusMessage(HWND hwnd, UINT msg, HWND other) {
+    const HWND display = display_.Get();
+    if (msg == WM_SETFOCUS && hwnd != display) {
+        // Given to the control window (a form host passing its site's focus on) or to
+        // vPos (a click on it): the keys and the cue are the display's.
+        if (display && IsWindowEnabled(display)) SetFocus(display);
+        return;
+    }
+    // No EVENT_OBJECT_FOCUS of our own: the window system raises it for the display's
+    // client object (the list) with every focus it gets; a second would be announced
+    // twice.
+    if (hwnd == display) cue_.SetFocused(msg == WM_SETFOCUS);
+    // Told once the focus is on the display, and when it goes to a window not the
+    // control's; moves among the three are not the container's business.
     const bool now = msg == WM_SETFOCUS || OwnsWindow(other);
     if (now == focused_) return;
     focused_ = now;
@@ -347,6 +384,42 @@ void Win32Host::OnFocusMessage(UINT msg, HWND other) {
     } catch (...) {
         ReportCaught();
     }
+}
+
+void Win32Host::TakeFocusByPress(HWND hwnd) {
+    cue_.HideUntilKeyboard();
+    if (GetFocus() != hwnd) SetFocus(hwnd);
+}
+
+LRESULT Win32Host::OnDisplayKey(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_KEYUP || msg == WM_SYSKEYUP) {
+        if (wp != keyTaken_ || wp == 0) return DefWindowProcW(hwnd, msg, wp, lp);
+        keyTaken_ = 0;
+        return 0;
+    }
+    // The keyboard is in use: focus cues show from now on, on the display even after a
+    // click had hidden its cue, and on the whole form as after dialog navigation. The
+    // form's window is asked directly: its DefWindowProc hands the change down to every
+    // window of it, which is where the request would climb to anyway.
+    if (cue_.KeyboardUsed() || (SendMessageW(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+        const HWND form = GetAncestor(hwnd, GA_ROOT);
+        SendMessageW(form ? form : hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    }
+    keyTaken_ = 0;
+    if (wp == 0 || wp > 0xFF) return DefWindowProcW(hwnd, msg, wp, lp);
+    const auto key = static_cast<int16_t>(wp);
+    const int16_t shift = KeyShift(msg, lp);
+    // Set before the control acts: its key-up may come inside the key's own handling
+    // (the About dialog's modal loop dispatches it).
+    keyTaken_ = wp;
+    bool taken = false;
+    Raise([&](host::ControlEvents& e) {
+        taken = true;  // a handler that failed had taken the key
+        taken = e.KeyDown(key, shift);
+    });
+    if (taken) return 0;
+    keyTaken_ = 0;
+    return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 LRESULT CALLBACK Win32Host::ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -362,6 +435,16 @@ LRESULT CALLBACK Win32Host::ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
     if (msg == WM_MOUSEWHEEL) {
         const host::OwnerHold hold(&host->callbacks_);
         return host->OnMouseWheel(hwnd, wp, lp);
+    }
+    if (msg == WM_SETFOCUS) {
+        // Not the class's own handling (it would start its focus caret): passed on.
+        const host::OwnerHold hold(&host->callbacks_);
+        host->OnFocusMessage(hwnd, msg, reinterpret_cast<HWND>(wp));
+        return 0;
+    }
+    if (msg == WM_KILLFOCUS) {
+        const host::OwnerHold hold(&host->callbacks_);
+        host->OnFocusMessage(hwnd, msg, reinterpret_cast<HWND>(wp));
     }
     return CallWindowProcW(host->scrollBarProc_, hwnd, msg, wp, lp);
 }
@@ -393,8 +476,11 @@ LRESULT Win32Host::OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 Raise([](host::ControlEvents& e) { e.DisplayPaint(); });
             else
                 try {
+                    cue_.Lift();
                     pctDisplay->Cls();
+                    cue_.Put();
                 } catch (...) {  // a back colour that names no colour: left unpainted
+                    cue_.Put();
                 }
             EndPaint(hwnd, &ps);
             return 0;
@@ -404,8 +490,19 @@ LRESULT Win32Host::OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_GETOBJECT: return OnGetObject(hwnd, wp, lp);
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
-            OnFocusMessage(msg, reinterpret_cast<HWND>(wp));
+            OnFocusMessage(hwnd, msg, reinterpret_cast<HWND>(wp));
             return DefWindowProcW(hwnd, msg, wp, lp);
+        // The arrow keys are the control's; Tab, Enter and Escape stay the dialog's.
+        case WM_GETDLGCODE: return DLGC_WANTARROWS;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYUP: return OnDisplayKey(hwnd, msg, wp, lp);
+        case WM_UPDATEUISTATE: {
+            const LRESULT result = DefWindowProcW(hwnd, msg, wp, lp);
+            cue_.UiStateChanged(wp);
+            return result;
+        }
         case WM_NCDESTROY:
             // The window goes before the host (a container destroyed its parent): what
             // clients hold of it is cut off with it.
@@ -414,6 +511,11 @@ LRESULT Win32Host::OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN: {
+            if (msg == WM_LBUTTONDOWN) {
+                TakeFocusByPress(hwnd);
+                // The container may have let go of the windows meanwhile.
+                if (display_.Get() != hwnd) return 0;
+            }
             // Moves and the release keep coming here until the last button is up, also
             // from outside the window.
             SetCapture(hwnd);

@@ -2,7 +2,7 @@
 // pctDisplay (a child window), vPos (a SCROLLBAR control) and pctBuffer (a memory DC),
 // GDI drawing, OLE standard fonts, the ANSI code page and modal forms.
 //
-// Every event of the control (Resize, Paint, mouse, vPos's Change) is raised from here,
+// Every event of the control (Resize, Paint, mouse, wheel, keys, vPos's Change) is raised here,
 // and an exception a handler throws is caught here and handed to
 // HostCallbacks::ReportError: nothing unwinds through a window procedure. That holds for
 // a Change raised inside a code write to vPos too: the write itself succeeds.
@@ -20,6 +20,7 @@
 
 #include "host/Host.h"
 #include "host/Owner.h"
+#include "host/win32/FocusCue.h"
 #include "host/win32/GdiObjects.h"
 #include "host/win32/OleStdFont.h"
 #include "host/win32/TwipScale.h"
@@ -35,6 +36,15 @@ class Win32ScrollBar;
 class SystemShell;
 
 // Implemented by whoever hosts the control window: the COM object, a test, the demo.
+// True while the keyboard focus is on pctDisplay (display: its window; false for none):
+// the one test of "the display has the focus" behind the focus cue, the accessible
+// states and events, and whoever else asks.
+bool DisplayHasFocus(HWND display) noexcept;
+
+// The shift bits of a key message being handled (host::kShiftMask, kCtrlMask,
+// kAltMask), from the thread's key state and, for a WM_SYSKEY... message, its Alt bit.
+int16_t KeyShift(UINT msg, LPARAM lp) noexcept;
+
 class HostCallbacks : public host::Owner {
 public:
     virtual ~HostCallbacks() = default;
@@ -45,8 +55,9 @@ public:
     virtual void StringSelected(std::u16string& text) = 0;  // raise the event
     virtual int16_t AmbientUserMode() = 0;                   // -1 run mode
     virtual void ReportError(const host::RuntimeError& e) = 0;  // an event handler failed
-    // The keyboard focus came into the control's windows (true) or left them (false);
-    // moves between the control's own windows are not reported.
+    // The keyboard focus came into the control's windows (true: it is on pctDisplay by
+    // then, where it always ends) or left them (false); moves between the control's own
+    // windows are not reported.
     virtual void FocusChanged(bool) {}
     // A modal form of the control (the About dialog) is about to show (true) or has gone
     // (false): the container disables its own modeless windows meanwhile.
@@ -70,6 +81,9 @@ public:
     HWND Window() const { return control_.Get(); }
     HWND DisplayWindow() const { return display_.Get(); }
     HWND ScrollBarWindow() const { return scrollBar_.Get(); }
+    bool DisplayHasFocus() const noexcept { return win32::DisplayHasFocus(display_.Get()); }
+    // Whether the focus cue is on the screen now.
+    bool FocusCueShown() const noexcept { return cue_.Drawn(); }
     // Reparents as WS_CHILD of parent; nullptr makes it a hidden popup again.
     void SetParentWindow(HWND parent);
     // Moves and sizes the control window (pixels in the parent's client area) and
@@ -102,7 +116,7 @@ public:
     host::Surface& Buffer() override;
     host::Surface& Display() override;
     host::ScrollBar& VPos() override;
-    host::Gdi& GetGdi() override { return gdi_; }
+    host::Gdi& GetGdi() override { return cueGdi_; }
     const host::CodePage& GetCodePage() const override;
     host::FontRef NewStdFont() override;
     void ShowModal(host::Form& form) override;
@@ -128,8 +142,16 @@ private:
     template <typename F>
     void Raise(F&& handler) noexcept;
     void ReportCaught() noexcept;  // inside a catch: reports the exception being handled
-    // WM_SETFOCUS / WM_KILLFOCUS of the control window or pctDisplay.
-    void OnFocusMessage(UINT msg, HWND other);
+    // WM_SETFOCUS / WM_KILLFOCUS of any of the three windows (hwnd), other the window
+    // that lost or gets the focus. The focus arriving at the control window or vPos goes
+    // on to pctDisplay; the callbacks hear of it there, and of it leaving the three.
+    void OnFocusMessage(HWND hwnd, UINT msg, HWND other);
+    // pctDisplay's keyboard: WM_KEYDOWN and WM_SYSKEYDOWN go to the control; the key-up
+    // of a key it took is kept from DefWindowProc too (F10's would start menu mode, the
+    // context-menu key's raise WM_CONTEXTMENU at the container).
+    LRESULT OnDisplayKey(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    // A left press on pctDisplay takes the focus, hiding the cue until a key is used.
+    void TakeFocusByPress(HWND hwnd);
     bool OwnsWindow(HWND w) const;
 
     HINSTANCE module_;
@@ -139,6 +161,8 @@ private:
     AccessibleDisplay* accessible_ = nullptr;  // one reference held; nullptr until asked for
     TwipScale scale_;
     Win32Gdi gdi_;
+    FocusCue cue_;               // attached to pctDisplay while it lives
+    CueKeepingGdi cueGdi_{gdi_, cue_};  // what the control draws through
     std::shared_ptr<OleStdFont> font_;
     // Windows: the control first, so that its children are destroyed before it.
     WindowOwner control_;
@@ -153,6 +177,7 @@ private:
     std::unique_ptr<SystemShell> systemShell_;
     std::function<void(HWND)> modalObserver_;
     bool focused_ = false;  // the focus is in one of the control's windows
+    WPARAM keyTaken_ = 0;   // the key whose last key-down the control took; 0 for none
 };
 
 // For a module that unloads (the component's DllMain): drops the window classes the

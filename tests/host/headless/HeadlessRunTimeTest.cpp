@@ -131,6 +131,7 @@ TEST(HeadlessHost, ConvertsBetweenTwipsAndPixelsPerAxisAndRecordsHandlerErrors) 
         void DisplayMouseUp(int16_t, int16_t, float&, float&) override {}
         void VPosChange() override { host::RaiseTypeMismatch(); }
         void MouseWheel(int32_t, int32_t) override {}
+        bool KeyDown(int16_t, int16_t) override { return false; }
     } failing;
     host.SetEvents(&failing);
     host.DeliverResize(100, 50);

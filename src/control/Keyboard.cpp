@@ -1,0 +1,33 @@
+// Keys on the focused display: they move the view through vPos exactly as the scroll
+// bar's own arrows and track do (Value changes, Change runs the one drawing pass; a move
+// the range stops changes nothing and draws nothing), or open the About dialog. No key
+// touches the history, the lock or the selection.
+#include "about/frmAbout.h"
+#include "control/AmbrelBox.h"
+#include "control/KeyRule.h"
+#include "store/clsLines.h"
+
+namespace ambrel {
+
+bool AmbrelBox::KeyDown(int16_t keyCode, int16_t shift) {
+    const KeyAction action = KeyRule(keyCode, shift);
+    if (action == KeyAction::None) return false;
+    // The snapshot and the highlight of a drag belong to the rows shown at the press; the
+    // key is still the control's, so the container does not act on it meanwhile.
+    if (bSelecting) return true;
+    if (action == KeyAction::About) {
+        frmAbout form;  // as a press of the right button: a fresh dialog each time
+        host_.ShowModal(form);
+        return true;
+    }
+    // Nothing to scroll (a range left by Clear would let Value move over an empty view).
+    if (objLines->Count() == 0) return true;
+    host::ScrollBar& vPos = host_.VPos();
+    using ScrollValue = decltype(vPos.Value());
+    const int32_t target = KeyTarget(action, vPos.Value(), vPos.Min(), vPos.Max(), vPos.LargeChange());
+    // Inside the range the scroll bar keeps, so the conversion back is exact.
+    if (target != vPos.Value()) vPos.SetValue(static_cast<ScrollValue>(target));
+    return true;
+}
+
+}  // namespace ambrel
