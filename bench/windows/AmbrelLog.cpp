@@ -127,24 +127,6 @@ private:
     std::unique_ptr<AmbrelBox> box_;
 };
 
-double Seconds() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / frequency;
-}
-
-void PumpAll() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
 
 }  // namespace
 
@@ -155,39 +137,39 @@ bool MeasureAmbrelBurst(const ViewSpec& view, int limit, const std::vector<std::
     SetWindowPos(log.Frame(), HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     UpdateWindow(log.Frame());
-    PumpAll();
+    Pump();
     AmbrelBox& box = log.Box();
 
     // One full pass and copy, as a paint of the display runs it.
     std::vector<double> passes;
     for (int i = 0; i < 5; ++i) {
-        const double t = Seconds();
+        const double t = Now();
         AmbrelBoxProbe::DrawLines(box);
         GdiFlush();
-        passes.push_back(Seconds() - t);
+        passes.push_back(Now() - t);
     }
     std::sort(passes.begin(), passes.end());
     out.fullPassSeconds = passes[passes.size() / 2];
 
     const int n = std::min<int>(sample, static_cast<int>(feed.size()));
-    double t = Seconds();
+    double t = Now();
     for (int i = 0; i < n; ++i) {
         box.AddLine(feed[static_cast<size_t>(i)]);
-        PumpAll();
+        Pump();
     }
     GdiFlush();
-    out.pushSeconds = (Seconds() - t) / std::max(n, 1);
+    out.pushSeconds = (Now() - t) / std::max(n, 1);
 
     host::Variant locked = host::Variant::Bool(true), open = host::Variant::Bool(false);
     box.SetLockDisplay(locked);
-    t = Seconds();
+    t = Now();
     for (const auto& line : feed) box.AddLine(line);
-    out.addSeconds = Seconds() - t;
-    t = Seconds();
+    out.addSeconds = Now() - t;
+    t = Now();
     box.SetLockDisplay(open);
-    PumpAll();
+    Pump();
     GdiFlush();
-    out.unlockSeconds = Seconds() - t;
+    out.unlockSeconds = Now() - t;
 
     out.check = log.Check();
     if (out.check.empty() && AmbrelBoxProbe::Lines(box).Item(1).Text() != feed.back())

@@ -54,25 +54,6 @@ constexpr int kBurstLines = 100000;
 constexpr int kBurstSample = 2000;
 constexpr int kMinBatch = 3;
 
-double Now() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / frequency;
-}
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
 // The process's working set in bytes (Wine reports no private-byte count).
 double WorkingSet() {
     PROCESS_MEMORY_COUNTERS pmc{};

@@ -10,6 +10,28 @@
 
 namespace ambrel::bench {
 
+// Seconds on the performance counter.
+inline double Now() {
+    static const double frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart);
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / frequency;
+}
+
+// Everything the thread's queue holds, paint messages included, handled as a message
+// loop would: every log is pumped the same way after each line.
+inline void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
 struct ViewSpec {
     std::wstring name;  // for the table
     int widthPx = 0;
