@@ -10,6 +10,7 @@
 #include "control/AmbrelBoxProbe.h"
 #include "host/win32/DisplayAutomation.h"
 #include "host/win32/Win32Host.h"
+#include "host/win32/Win32ScrollBar.h"
 #include "store/clsLines.h"
 
 namespace ambrel::bench {
@@ -165,11 +166,27 @@ bool MeasureAmbrelBurst(const ViewSpec& view, int limit, const std::vector<std::
     t = Now();
     for (const auto& line : feed) box.AddLine(line);
     out.addSeconds = Now() - t;
+    const layout::PictureRecord before = AmbrelBoxProbe::Picture(box);
     t = Now();
     box.SetLockDisplay(open);
     Pump();
     GdiFlush();
     out.unlockSeconds = Now() - t;
+
+    // The unlock's drawing alone: its one pass, run again from the record of the picture
+    // the unlock began with over the lines and view the unlock left (the history's work
+    // does not touch the record), median of 5 like the full pass.
+    std::vector<double> draws;
+    for (int i = 0; i < 5; ++i) {
+        AmbrelBoxProbe::Picture(box) = before;
+        const double d = Now();
+        AmbrelBoxProbe::DrawPushed(box);
+        GdiFlush();
+        draws.push_back(Now() - d);
+    }
+    std::sort(draws.begin(), draws.end());
+    out.unlockDrawSeconds = draws[draws.size() / 2];
+    Pump();
 
     out.check = log.Check();
     if (out.check.empty() && AmbrelBoxProbe::Lines(box).Item(1).Text() != feed.back())
@@ -177,6 +194,8 @@ bool MeasureAmbrelBurst(const ViewSpec& view, int limit, const std::vector<std::
     if (out.check.empty() && AmbrelBoxProbe::Pending(box).Count() != 0) out.check = L"lines are still queued";
     return true;
 }
+
+DWORD DeferredPaintWaitMs() { return static_cast<DWORD>(win32::Win32ScrollBar::kThumbPaintMs) + 30; }
 
 std::unique_ptr<LogView> MakeAmbrelLog(const ViewSpec& view, int limit, int back) {
     return std::make_unique<AmbrelLog>(view, limit, back);
@@ -216,6 +235,7 @@ double UiaCheckPerPushNs() {
 #else
 
 namespace ambrel::bench {
+DWORD DeferredPaintWaitMs() { return 0; }
 bool MeasureAmbrelBurst(const ViewSpec&, int, const std::vector<std::u16string>&,
                         const std::vector<std::u16string>&, int, BurstFigures&) {
     return false;

@@ -113,6 +113,7 @@ double Batch(Entry& e, const std::vector<std::u16string>& feed, double seconds) 
     int n = 0;
     while (n < kMinBatch || (n < kMaxBatch && timed < seconds)) {
         e.log->ScrollBack(e.back);
+        Pump();  // what putting the view back left to the paint messages is not timed
         const double start = Now();
         for (int k = 0; k < chunk && n < kMaxBatch; ++k, ++n) {
             e.log->Add(feed[e.next]);
@@ -126,6 +127,15 @@ double Batch(Entry& e, const std::vector<std::u16string>& feed, double seconds) 
         GdiFlush();
         timed += Now() - start;
     }
+    // A thumb repaint a view left to its timer at the batch's end (vPos repaints a moving
+    // thumb at most every 50 ms; within the batch the timer comes due between lines) is
+    // painted as a host's loop paints it once the timer is due: the wait, an idle
+    // thread's, is not timed; the paint it lets through is. Every log alike.
+    Sleep(DeferredPaintWaitMs());
+    const double paint = Now();
+    Pump();
+    GdiFlush();
+    timed += Now() - paint;
     return n / timed;
 }
 
@@ -496,6 +506,8 @@ int Main(int argc, char** argv) {
                     "");
         std::printf("%-12s %6d  %-34s %12.1f %10.2f\n", "1920x1080px", 32767, "the unlock (x one full pass)",
                     burst.unlockSeconds * 1e3, burst.unlockSeconds / burst.fullPassSeconds);
+        std::printf("%-12s %6d  %-34s %12.2f %10.2f\n", "1920x1080px", 32767, "its drawing (x one full pass)",
+                    burst.unlockDrawSeconds * 1e3, burst.unlockDrawSeconds / burst.fullPassSeconds);
         std::printf("%-12s %6d  %-34s %12.2f %10s\n", "1920x1080px", 32767, "one full pass", burst.fullPassSeconds * 1e3,
                     "");
         if (!burst.check.empty()) {

@@ -97,6 +97,10 @@ std::unique_ptr<LogView> MakeAmbrelLogWithoutUia(const ViewSpec& view, int limit
 // of a million; 0 when this build has no Windows run time.
 double UiaCheckPerPushNs();
 
+// Longer than the control's scroll bar waits before it repaints a thumb that moved soon
+// after its last repaint: after such a wait the repaint's timer is due.
+DWORD DeferredPaintWaitMs();
+
 // A burst into the control: `history` (oldest first, as many as the limit) fills it, the
 // view at the newest line; `sample` lines of the feed are pushed one by one (seconds a
 // line, the thread's messages pumped after each); then the whole feed is added under
@@ -106,6 +110,7 @@ struct BurstFigures {
     double pushSeconds = 0;      // one line pushed, from the sample
     double addSeconds = 0;       // all of the feed added while locked
     double unlockSeconds = 0;    // the unlock, until its picture is on the window
+    double unlockDrawSeconds = 0;  // the unlock's one drawing pass and copy alone
     double fullPassSeconds = 0;  // one full pass and copy
     std::wstring check;          // empty when the history ended as it should
 };

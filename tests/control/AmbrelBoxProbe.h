@@ -3,6 +3,7 @@
 // second AmbrelBoxProbe elsewhere.
 #pragma once
 #include "control/AmbrelBox.h"
+#include "layout/Picture.h"
 #include "store/clsLines.h"
 
 namespace ambrel {
@@ -33,6 +34,10 @@ struct AmbrelBoxProbe {
     static void MeasureChars(AmbrelBox& b) { b.MeasureChars(); }
     static void WrapLine(AmbrelBox& b, clsLine& line) { b.WrapLine(line); }
     static void DrawLines(AmbrelBox& b) { b.DrawLines(); }
+    // The pass a push or a batch ends with, and the record of the picture it starts from:
+    // the bench replays a batch's drawing from the record the batch began with.
+    static void DrawPushed(AmbrelBox& b) { b.DrawPushed(false); }
+    static layout::PictureRecord& Picture(AmbrelBox& b) { return *b.picture_; }
     static void SnapshotRows(AmbrelBox& b) { b.SnapshotRows(); }
     static void HitTest(AmbrelBox& b, float& x, float& y) { b.HitTest(x, y); }
     static void DrawSelection(AmbrelBox& b) { b.DrawSelection(); }

@@ -31,7 +31,7 @@ public:
         return 0;
     }
     std::vector<uint32_t> DisplayPixels() {
-        Pump();
+        PumpPastThumbRepaint(rig_.host);  // the thumb as a full pass leaves it
         return Flat(rig_.Screen());
     }
     std::vector<uint32_t> BufferPixels() {

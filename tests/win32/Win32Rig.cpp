@@ -85,6 +85,15 @@ void Pump() {
     }
 }
 
+void PumpPastThumbRepaint(const win32::Win32Host& host) {
+    Pump();
+    const ULONGLONG deadline = GetTickCount64() + 5000;
+    while (host.ThumbRepaintDeferred() && GetTickCount64() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        Pump();
+    }
+}
+
 Win32Rig::Win32Rig(int clientWidth, int clientHeight)
     : Win32Rig(clientWidth, clientHeight, win32::TwipScale::OfScreen()) {}
 

@@ -80,6 +80,10 @@ uint32_t PixelColour(host::OleColor c);
 // Delivers every message waiting for this thread's windows.
 void Pump();
 
+// Delivers every message, and while the host's scroll bar has a thumb repaint waiting
+// for its timer, waits for it (5 s at most): the bar then shows its Value.
+void PumpPastThumbRepaint(const win32::Win32Host& host);
+
 struct Win32Rig {
     // A control of clientWidth x clientHeight pixels at (0, 0) of a visible form.
     explicit Win32Rig(int clientWidth = 320, int clientHeight = 240);

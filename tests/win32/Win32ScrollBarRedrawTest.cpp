@@ -1,19 +1,24 @@
 // The scroll bar redraws only what changed: a write that leaves range and position as
-// shown costs nothing, and a position change that leaves the thumb's pixels in place
-// is not drawn. Whatever was skipped, the real control must look exactly as a full
-// repaint of it draws it.
+// shown costs nothing, a position change that leaves the thumb's pixels in place is not
+// drawn, and a thumb that moves again soon after its last repaint waits for a timer.
+// Whatever was skipped or deferred, once the deferred repaint ran the real control must
+// look exactly as a full repaint of it draws it.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Win32Rig.h"
+#include "host/win32/Win32ScrollBar.h"
 
 namespace ambrel::test {
 namespace {
 
-// The scroll bar's own pixels now, and after a forced repaint of all of it.
-void ExpectPictureAsRepainted(HWND scrollBar) {
-    Pump();
+// The scroll bar's own pixels once a deferred thumb repaint ran, and after a forced
+// repaint of all of it.
+void ExpectPictureAsRepainted(const win32::Win32Host& host) {
+    PumpPastThumbRepaint(host);
+    const HWND scrollBar = host.ScrollBarWindow();
     const Pixels shown = Pixels::OfWindow(scrollBar);
     InvalidateRect(scrollBar, nullptr, TRUE);
     UpdateWindow(scrollBar);
@@ -44,14 +49,14 @@ TEST(Win32ScrollBarRedraw, ThumbAndPositionStayTrueWhileAFullScrolledBackHistory
             // Each push keeps the view on the same lines: Value goes down by one.
             ASSERT_EQ(vPos.Value(), c.limit - c.back - 1 - i);
             ASSERT_EQ(GetScrollPos(rig.host.ScrollBarWindow(), SB_CTL), vPos.Value() - vPos.Min());
-            if (i % 7 == 0) ExpectPictureAsRepainted(rig.host.ScrollBarWindow());
+            if (i % 7 == 0) ExpectPictureAsRepainted(rig.host);
         }
-        ExpectPictureAsRepainted(rig.host.ScrollBarWindow());
+        ExpectPictureAsRepainted(rig.host);
         // Back at the newest line, where further pushes change nothing on the bar.
         vPos.SetValue(c.limit);
         for (int i = 0; i < 5; ++i) rig.box->AddLine(u"newest");
         EXPECT_EQ(GetScrollPos(rig.host.ScrollBarWindow(), SB_CTL), c.limit - 1);
-        ExpectPictureAsRepainted(rig.host.ScrollBarWindow());
+        ExpectPictureAsRepainted(rig.host);
         EXPECT_TRUE(rig.callbacks.errors.empty());
     }
 }
@@ -68,41 +73,104 @@ RECT ThumbOf(HWND scrollBar) {
                 top + info.xyThumbBottom};
 }
 
-TEST(Win32ScrollBarRedraw, AHeldViewRepaintsOnlyTheThumbsOldAndNewPlaceWhenItMoves) {
+// Whether the bar's update region is exactly the union of two rectangles.
+bool UpdateIs(HWND bar, const RECT& one, const RECT& other) {
+    HRGN update = CreateRectRgn(0, 0, 0, 0), expected = CreateRectRgn(0, 0, 0, 0);
+    HRGN a = CreateRectRgnIndirect(&one), b = CreateRectRgnIndirect(&other);
+    GetUpdateRgn(bar, update, FALSE);
+    CombineRgn(expected, a, b, RGN_OR);
+    const bool same = EqualRgn(update, expected);
+    for (HRGN r : {update, expected, a, b}) DeleteObject(r);
+    return same;
+}
+
+bool NothingToPaint(HWND bar) {
+    RECT r{};
+    return !GetUpdateRect(bar, &r, FALSE);
+}
+
+// The thread's messages, as a host's loop delivers them after every line; the scroll
+// bar's paints are counted with the tick count of each and the thumb's place then.
+struct CountingPump {
+    HWND bar;
+    std::vector<ULONGLONG> paints;
+    RECT painted{};  // where the thumb was when the bar was last painted
+    void operator()() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            const bool barPaint = msg.hwnd == bar && msg.message == WM_PAINT;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+            if (barPaint) {
+                paints.push_back(GetTickCount64());
+                painted = ThumbOf(bar);
+            }
+        }
+    }
+};
+
+TEST(Win32ScrollBarRedraw, AHeldViewRepaintsTheThumbAtOnceAfterAQuietMomentAndAtMostOncePerIntervalInABurst) {
     Win32Rig rig;
     int32_t limit = 2000;
     rig.box->SetNumLines(limit);
     for (int i = 0; i < limit; ++i) rig.box->AddLine(u"line");
     const HWND bar = rig.host.ScrollBarWindow();
     rig.host.VPos().SetValue(static_cast<int16_t>(limit - 500));
-    int moves = 0;
-    for (int i = 0; i < 150; ++i) {
-        Pump();
-        UpdateWindow(bar);
-        const RECT before = ThumbOf(bar);
-        rig.box->AddLine(u"more");  // held: Value goes down by one
+    CountingPump pump{bar, {}, {}};
+    PumpPastThumbRepaint(rig.host);
+    UpdateWindow(bar);
+    ASSERT_TRUE(NothingToPaint(bar));
+
+    // A quiet moment, then lines until the thumb moves: that move is invalidated in the
+    // push itself, the thumb's old and new place and nothing else.
+    Sleep(static_cast<DWORD>(win32::Win32ScrollBar::kThumbPaintMs) + 30);
+    int pushes = 0;
+    for (RECT before = ThumbOf(bar);; before = ThumbOf(bar)) {
+        ASSERT_LT(++pushes, 100) << "the thumb never moved";
+        rig.box->AddLine(u"more");  // held: Value goes down by one, nothing pumped
         const RECT after = ThumbOf(bar);
-        // The repaint waits for the next paint: what is to be painted is the bar's update
-        // region, which holds exactly the thumb's old and new place, or nothing.
-        HRGN update = CreateRectRgn(0, 0, 0, 0);
-        const int kind = GetUpdateRgn(bar, update, FALSE);
-        HRGN expected = CreateRectRgn(0, 0, 0, 0);
-        if (before.top != after.top) {
-            ++moves;
-            HRGN a = CreateRectRgnIndirect(&before), b = CreateRectRgnIndirect(&after);
-            CombineRgn(expected, a, b, RGN_OR);
-            DeleteObject(a);
-            DeleteObject(b);
-            EXPECT_TRUE(EqualRgn(update, expected)) << "push " << i;
-        } else {
-            EXPECT_EQ(kind, NULLREGION) << "push " << i;
+        if (after.top == before.top) {
+            ASSERT_TRUE(NothingToPaint(bar)) << "push " << pushes;
+            continue;
         }
-        DeleteObject(expected);
-        DeleteObject(update);
-        if (before.top != after.top && moves % 2 == 1) ExpectPictureAsRepainted(bar);
+        EXPECT_TRUE(UpdateIs(bar, before, after));
+        break;
     }
-    EXPECT_GE(moves, 2);  // a track of some 60 pixels over 2,000 lines
-    ExpectPictureAsRepainted(bar);
+    pump();
+    ASSERT_EQ(pump.paints.size(), 1u);
+    ExpectPictureAsRepainted(rig.host);
+
+    // A burst with the messages pumped after every line, until a move is left deferred:
+    // the thumb then shows where it was last painted, nothing is to be painted, and the
+    // bar is painted no more than once per interval.
+    pump.paints.clear();
+    Sleep(static_cast<DWORD>(win32::Win32ScrollBar::kThumbPaintMs) + 30);
+    pump();
+    int moves = 0;
+    bool leftDeferred = false;
+    for (int i = 0; i < 400 && !(leftDeferred && moves >= 8); ++i) {
+        const RECT before = ThumbOf(bar);
+        rig.box->AddLine(u"more");
+        if (ThumbOf(bar).top != before.top) ++moves;
+        pump();
+        leftDeferred = ThumbOf(bar).top != pump.painted.top && NothingToPaint(bar);
+    }
+    ASSERT_TRUE(leftDeferred);
+    ASSERT_GE(pump.paints.size(), 1u);  // the burst's first move, at once
+    for (size_t k = 1; k < pump.paints.size(); ++k)
+        EXPECT_GE(pump.paints[k] - pump.paints[k - 1] + 16, win32::Win32ScrollBar::kThumbPaintMs)
+            << "paint " << k;  // 16: a tick's length on Windows
+
+    // Once the timer fired, the old place and the new one are to be painted.
+    const RECT painted = pump.painted;
+    const ULONGLONG deadline = GetTickCount64() + 5000;
+    MSG msg;
+    while (NothingToPaint(bar) && GetTickCount64() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_TIMER);
+        while (PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+    EXPECT_TRUE(UpdateIs(bar, painted, ThumbOf(bar)));
+    ExpectPictureAsRepainted(rig.host);
     EXPECT_TRUE(rig.callbacks.errors.empty());
 }
 
@@ -111,15 +179,15 @@ TEST(Win32ScrollBarRedraw, ARangeThatGrowsOrShrinksIsDrawnAtOnce) {
     int32_t limit = 50;
     rig.box->SetNumLines(limit);
     for (int i = 0; i < 30; ++i) rig.box->AddLine(u"growing");
-    ExpectPictureAsRepainted(rig.host.ScrollBarWindow());
+    ExpectPictureAsRepainted(rig.host);
     int32_t fewer = 10;
     rig.box->SetNumLines(fewer);
     EXPECT_EQ(GetScrollPos(rig.host.ScrollBarWindow(), SB_CTL), 9);
-    ExpectPictureAsRepainted(rig.host.ScrollBarWindow());
+    ExpectPictureAsRepainted(rig.host);
     rig.box->Clear();
     rig.box->AddLine(u"one");
     EXPECT_EQ(GetScrollPos(rig.host.ScrollBarWindow(), SB_CTL), 0);
-    ExpectPictureAsRepainted(rig.host.ScrollBarWindow());
+    ExpectPictureAsRepainted(rig.host);
 }
 
 }  // namespace

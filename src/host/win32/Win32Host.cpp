@@ -190,6 +190,8 @@ host::Surface& Win32Host::Buffer() { return *pctBuffer; }
 host::Surface& Win32Host::Display() { return *pctDisplay; }
 host::ScrollBar& Win32Host::VPos() { return *vPos; }
 
+bool Win32Host::ThumbRepaintDeferred() const noexcept { return vPos->ThumbRepaintDeferred(); }
+
 const host::CodePage& Win32Host::GetCodePage() const {
     // The system's table, the same for every control of the process: built once, at the
     // first use, since it takes one conversion per UTF-16 code unit.

@@ -15,6 +15,8 @@ Win32ScrollBar::Win32ScrollBar(const TwipScale& scale, HWND window, std::functio
     Show();
 }
 
+Win32ScrollBar::~Win32ScrollBar() { CancelDeferred(); }
+
 namespace {
 // The widest range given to the control. Its own arithmetic takes Max - Min (+ 1 in
 // places) in an int, so the range stays a little below INT_MAX; 1..2,147,483,647, the
@@ -39,7 +41,7 @@ int64_t Win32ScrollBar::PositionOfShown(int shown) const {
     return span <= kWidestShown ? shown : int64_t{shown} * span / kWidestShown;
 }
 
-void Win32ScrollBar::Show() {
+void Win32ScrollBar::Show(bool atOnce) {
     const int span = ShownSpan(), position = ShownOf(PositionOf(value_));
     if (span == shownSpan_ && position == shownPosition_) return;
     SCROLLINFO si{};
@@ -53,12 +55,12 @@ void Win32ScrollBar::Show() {
     // burst of lines moves it many times, and each synchronous repaint of a scroll bar
     // costs milliseconds under Wine (the window's picture is flushed to the display).
     SetScrollInfo(window_, SB_CTL, &si, FALSE);
-    Invalidate();
+    Invalidate(atOnce);
     shownSpan_ = span;
     shownPosition_ = position;
 }
 
-void Win32ScrollBar::Invalidate() {
+void Win32ScrollBar::Invalidate(bool atOnce) {
     // A view held back moves Value by one with every line; over a long range that moves
     // the thumb by a pixel only now and then, and the picture changes only then, and
     // only where the thumb was and where it is: the arrows and the rest of the track
@@ -81,18 +83,58 @@ void Win32ScrollBar::Invalidate() {
                            thumb.place.left == was.place.left && thumb.place.right == was.place.right &&
                            thumb.place.bottom - thumb.place.top == was.place.bottom - was.place.top;
     if (!sameParts) {
+        CancelDeferred();
         InvalidateRect(window_, nullptr, FALSE);
     } else if (thumb.place.top != was.place.top) {
-        InvalidateRect(window_, &was.place, FALSE);
-        InvalidateRect(window_, &thumb.place, FALSE);
+        // A thumb that moves again within kThumbPaintMs of its last repaint waits
+        // for a timer: the pixels on the screen are then still those of the place where
+        // it was last painted, which the timer's repaint clears with the place it has
+        // then. Under a stream of lines the thumb is repainted about every interval, and
+        // once the thread is idle it is right within one.
+        const ULONGLONG now = GetTickCount64();
+        const bool recent = lastThumbPaint_ != 0 && now - lastThumbPaint_ < kThumbPaintMs;
+        if (deferred_ && !atOnce) {
+            // The timer's repaint takes the thumb's place as it is then.
+        } else if (!deferred_ && !atOnce && recent &&
+                   SetTimer(window_, reinterpret_cast<UINT_PTR>(this),
+                            static_cast<UINT>(kThumbPaintMs - (now - lastThumbPaint_)),
+                            &DeferredTimer)) {
+            deferred_ = true;
+            deferredFrom_ = was.place;
+        } else {
+            // Now (no timer to be had repaints now too, as before the coalescing).
+            const RECT from = deferred_ ? deferredFrom_ : was.place;
+            CancelDeferred();
+            InvalidateRect(window_, &from, FALSE);
+            InvalidateRect(window_, &thumb.place, FALSE);
+            lastThumbPaint_ = now;
+        }
     }
     thumb_ = thumb;
 }
 
-void Win32ScrollBar::MoveValue(int32_t v) {
+void Win32ScrollBar::CancelDeferred() {
+    if (!deferred_) return;
+    KillTimer(window_, reinterpret_cast<UINT_PTR>(this));
+    deferred_ = false;
+}
+
+// The timer's id is the scroll bar object: the timer lives no longer than it (the
+// destructor, a full repaint and this procedure kill it), and a timer of the SCROLLBAR
+// class's own (its arrows' repeat) has a small id of its own on the same window.
+void CALLBACK Win32ScrollBar::DeferredTimer(HWND window, UINT, UINT_PTR id, DWORD) {
+    auto* self = reinterpret_cast<Win32ScrollBar*>(id);
+    if (!self->deferred_ || self->window_ != window) return;
+    self->CancelDeferred();
+    InvalidateRect(window, &self->deferredFrom_, FALSE);
+    if (self->thumb_.known) InvalidateRect(window, &self->thumb_.place, FALSE);
+    self->lastThumbPaint_ = GetTickCount64();
+}
+
+void Win32ScrollBar::MoveValue(int32_t v, bool atOnce) {
     const bool changed = v != value_;
     value_ = v;
-    Show();
+    Show(atOnce);
     if (changed && change_) change_();
 }
 
@@ -160,13 +202,16 @@ void Win32ScrollBar::UserScroll(int code, int thumbPosition) {
     }
     position = std::clamp<int64_t>(position, 0, Span());
     const int64_t direction = max_ >= min_ ? 1 : -1;
-    MoveValue(static_cast<int32_t>(min_ + direction * position));
+    // At the thumb's release the thumb stays where the user let it go: not deferred.
+    MoveValue(static_cast<int32_t>(min_ + direction * position), code == SB_THUMBPOSITION);
 }
 
 void Win32ScrollBar::Place() {
     MoveWindow(window_, bounds_.left, bounds_.top, bounds_.right - bounds_.left,
                bounds_.bottom - bounds_.top, TRUE);
-    // Repainted whole by the move; the thumb is looked at afresh at the next change.
+    // Repainted whole by the move, a deferred thumb repaint with it; the thumb is looked
+    // at afresh at the next change.
+    CancelDeferred();
     thumb_ = Thumb{};
 }
 

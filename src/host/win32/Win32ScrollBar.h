@@ -18,6 +18,10 @@ public:
     // window: a SBS_VERT scroll bar control, not owned. change runs for every change of
     // Value, inside the write or the user action that made it.
     Win32ScrollBar(const TwipScale& scale, HWND window, std::function<void()> change);
+    // Kills the timer of a deferred thumb repaint: it must not call into a freed object.
+    ~Win32ScrollBar() override;
+    Win32ScrollBar(const Win32ScrollBar&) = delete;
+    Win32ScrollBar& operator=(const Win32ScrollBar&) = delete;
 
     int32_t Min() const override { return min_; }
     void SetMin(int32_t v) override;
@@ -45,6 +49,18 @@ public:
     // track position; the message's 16 bits are only its low half.
     void UserScroll(int code, int thumbPosition);
 
+    // The shortest time between two repaints of the thumb alone, in ms. A view held back
+    // moves Value by one with every line, and over a few thousand lines that moves the thumb
+    // a pixel every few lines; a host that pumps its messages after every line would then
+    // paint the bar every few lines, and one repaint of a SCROLLBAR control costs some
+    // milliseconds under Wine whatever part of it is painted, many times the push itself.
+    // 50 ms keeps a thumb under a stream of lines, or under a held arrow, at some 20 updates
+    // a second, which the eye takes as motion, and a single move after a quiet moment is
+    // painted at once.
+    static constexpr ULONGLONG kThumbPaintMs = 50;
+    // Whether a thumb repaint waits for its timer.
+    bool ThumbRepaintDeferred() const noexcept { return deferred_; }
+
 private:
     int64_t Span() const;                 // |Max - Min|
     int64_t PositionOf(int64_t value) const;  // 0..Span
@@ -52,10 +68,14 @@ private:
     int ShownOf(int64_t position) const;  // a position as the control shows it
     int64_t PositionOfShown(int shown) const;
     int ThumbPosition(int messagePosition) const;  // the control's, in its own range
-    void Show();                 // the model onto the control
-    void Invalidate();           // what of the control's picture that changed
-    void MoveValue(int32_t v);   // store, show, and raise Change when it changed
+    // The model onto the control. atOnce: a thumb that moved is repainted now, never
+    // deferred (the user let go of it there).
+    void Show(bool atOnce = false);
+    void Invalidate(bool atOnce);  // what of the control's picture that changed
+    void MoveValue(int32_t v, bool atOnce = false);  // store, show, raise Change when it changed
     void Place();
+    void CancelDeferred();         // a full repaint covers what was deferred
+    static void CALLBACK DeferredTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
 
     const TwipScale& scale_;
     HWND window_;
@@ -70,6 +90,13 @@ private:
         DWORD states[CCHILDREN_SCROLLBAR + 1]{};
     };
     Thumb thumb_;
+    // The thumb's repaints are coalesced in time (see Invalidate). lastThumbPaint_: the
+    // tick count (ms) at which the thumb's move was last invalidated; 0 for never.
+    // deferred_: a timer runs that will invalidate deferredFrom_ (where the thumb was
+    // last painted) with the thumb's place then; false when none runs.
+    ULONGLONG lastThumbPaint_ = 0;
+    bool deferred_ = false;
+    RECT deferredFrom_{};
     int tracked_ = -1;  // the 32-bit track position of the last SB_THUMBTRACK; -1 none
     RECT bounds_{};
 };
