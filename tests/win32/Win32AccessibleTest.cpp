@@ -157,19 +157,33 @@ void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LON
     if (hwnd == g_watched && object == OBJID_CLIENT) g_events.push_back({event, child});
 }
 
+// Watches a window's client object for the events first..last while it lives; Take
+// pumps (an out-of-context hook is called from the message loop) and hands over what came.
+struct EventWatch {
+    EventWatch(HWND window, DWORD first, DWORD last) {
+        g_watched = window;
+        g_events.clear();
+        hook = SetWinEventHook(first, last, nullptr, &OnWinEvent, GetCurrentProcessId(), 0,
+                               WINEVENT_OUTOFCONTEXT);
+    }
+    ~EventWatch() {
+        if (hook) UnhookWinEvent(hook);
+    }
+    EventWatch(const EventWatch&) = delete;
+    EventWatch& operator=(const EventWatch&) = delete;
+    std::vector<Event> Take() {
+        Pump();
+        return std::exchange(g_events, {});
+    }
+    HWINEVENTHOOK hook = nullptr;
+};
+
 TEST(Win32Accessible, PushesRaiseCreateDestroyAndReorderQueuedLinesOnlyWhenPushedAndClearOneReorder) {
     Com com;
     ListRig rig(3, 3);
-    g_watched = rig.Display();
-    g_events.clear();
-    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_REORDER, nullptr,
-                                               &OnWinEvent, GetCurrentProcessId(), 0,
-                                               WINEVENT_OUTOFCONTEXT);
-    ASSERT_TRUE(hook);
-    const auto take = [] {
-        Pump();
-        return std::exchange(g_events, {});
-    };
+    EventWatch watch(rig.Display(), EVENT_OBJECT_CREATE, EVENT_OBJECT_REORDER);
+    ASSERT_TRUE(watch.hook);
+    const auto take = [&] { return watch.Take(); };
     const std::vector<Event> fullPush = {
         {EVENT_OBJECT_DESTROY, 1}, {EVENT_OBJECT_CREATE, 3}, {EVENT_OBJECT_REORDER, CHILDID_SELF}};
 
@@ -195,7 +209,6 @@ TEST(Win32Accessible, PushesRaiseCreateDestroyAndReorderQueuedLinesOnlyWhenPushe
 
     rig.box->Clear();
     EXPECT_EQ(take(), (std::vector<Event>{{EVENT_OBJECT_REORDER, CHILDID_SELF}}));
-    UnhookWinEvent(hook);
     EXPECT_TRUE(rig.callbacks.errors.empty());
 }
 
@@ -213,16 +226,9 @@ TEST(Win32Accessible, TheListIsFocusableSaysWhileTheDisplayHasTheFocusAndRaisesA
         hr = acc->get_accFocus(&v);
         return v.vt == VT_I4 ? v.lVal : -1;
     };
-    g_watched = rig.Display();
-    g_events.clear();
-    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr,
-                                               &OnWinEvent, GetCurrentProcessId(), 0,
-                                               WINEVENT_OUTOFCONTEXT);
-    ASSERT_TRUE(hook);
-    const auto take = [] {
-        Pump();
-        return std::exchange(g_events, {});
-    };
+    EventWatch watch(rig.Display(), EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS);
+    ASSERT_TRUE(watch.hook);
+    const auto take = [&] { return watch.Take(); };
     const std::vector<Event> focused = {{EVENT_OBJECT_FOCUS, CHILDID_SELF}};
     HRESULT hr = E_FAIL;
 
@@ -249,7 +255,6 @@ TEST(Win32Accessible, TheListIsFocusableSaysWhileTheDisplayHasTheFocusAndRaisesA
     rig.Mouse(WM_LBUTTONUP, 5, 5, 0);
     EXPECT_EQ(take(), focused);
     EXPECT_EQ(StateOf(acc.Get(), CHILDID_SELF) & STATE_SYSTEM_FOCUSED, STATE_SYSTEM_FOCUSED);
-    UnhookWinEvent(hook);
 }
 
 TEST(Win32Accessible, AReferenceKeptAfterTheControlIsGoneAnswersDisconnected) {
