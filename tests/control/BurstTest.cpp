@@ -169,8 +169,8 @@ TEST(Bursts, AFailureInsideTheBatchLeavesTheLinesBeforeItTheLockOffAndAWholePict
     const Case cases[] = {
         // Every push empties the history and then asks for item 0.
         {"a negative stored limit", -1, 0, 3, 9},
-        // Once beyond the 16-bit range, now no failure at all: the batch still ends as
-        // the single pushes do.
+        // No failure past 32,767 lines (the scroll bar counts in 32 bits): the batch
+        // ends as the single pushes do.
         {"past 32,767 lines", 40000, 32766, 3, 0},
     };
     for (const Case& c : cases) {
