@@ -23,10 +23,8 @@ bool AmbrelBox::KeyDown(int16_t keyCode, int16_t shift) {
     // Nothing to scroll (a range left by Clear would let Value move over an empty view).
     if (objLines->Count() == 0) return true;
     host::ScrollBar& vPos = host_.VPos();
-    using ScrollValue = decltype(vPos.Value());
     const int32_t target = KeyTarget(action, vPos.Value(), vPos.Min(), vPos.Max(), vPos.LargeChange());
-    // Inside the range the scroll bar keeps, so the conversion back is exact.
-    if (target != vPos.Value()) vPos.SetValue(static_cast<ScrollValue>(target));
+    if (target != vPos.Value()) vPos.SetValue(target);
     return true;
 }
 

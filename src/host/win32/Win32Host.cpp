@@ -438,15 +438,14 @@ LRESULT CALLBACK Win32Host::ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
         const host::OwnerHold hold(&host->callbacks_);
         return host->OnMouseWheel(hwnd, wp, lp);
     }
-    if (msg == WM_SETFOCUS) {
-        // Not the class's own handling (it would start its focus caret): passed on.
-        const host::OwnerHold hold(&host->callbacks_);
-        host->OnFocusMessage(hwnd, msg, reinterpret_cast<HWND>(wp));
-        return 0;
-    }
-    if (msg == WM_KILLFOCUS) {
-        const host::OwnerHold hold(&host->callbacks_);
-        host->OnFocusMessage(hwnd, msg, reinterpret_cast<HWND>(wp));
+    if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) {
+        {
+            const host::OwnerHold hold(&host->callbacks_);
+            host->OnFocusMessage(hwnd, msg, reinterpret_cast<HWND>(wp));
+        }
+        // The focus is passed on, not kept: the class's own handling would start its
+        // focus caret.
+        if (msg == WM_SETFOCUS) return 0;
     }
     return CallWindowProcW(host->scrollBarProc_, hwnd, msg, wp, lp);
 }
