@@ -244,6 +244,22 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
     }
 }
 
+// What the harness itself spends around every line of every log: one pump of the
+// thread's queue when nothing is in it (a PeekMessageW that finds nothing), in µs,
+// median of 5 runs of 20,000. Under Wine each such call asks the server, so it is a
+// fixed share of every figure above and sets how low any ratio to a floor can go.
+double EmptyPumpUs() {
+    Pump();
+    constexpr int kPumps = 20000;
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        const double start = Now();
+        for (int i = 0; i < kPumps; ++i) Pump();
+        runs.push_back((Now() - start) * 1e6 / kPumps);
+    }
+    return Median(runs);
+}
+
 // What the accessibility events of one push into a full history cost with nobody
 // listening: the three NotifyWinEvent calls the run time makes for it (the oldest line's
 // DESTROY, the new line's CREATE, the list's REORDER), in ns, median of 5 runs.
@@ -471,6 +487,14 @@ int Main(int argc, char** argv) {
                          Narrow(r.log).c_str(), r.resizeMs, vsAmbrel);
     }
     if (resize) std::fclose(resize);
+    // The harness's own pump against each floor: what no log's push can go under.
+    const double pumpUs = EmptyPumpUs();
+    std::printf("\n%-12s %6s  %-22s %12s %10s\n", "view", "limit", "the pump, queue empty", "us", "x floor");
+    for (const Result& r : results) {
+        if (r.log != L"floor" || r.linesPerSecond <= 0) continue;
+        std::printf("%-12s %6d  %-22s %12.1f %10.3f\n", Narrow(r.view).c_str(), r.limit, "one PeekMessageW",
+                    pumpUs, pumpUs * r.linesPerSecond / 1e6);
+    }
     // Nobody listens in this process: the events' share of the control's time per line.
     const double eventsNs = WinEventsPerPushNs();
     std::printf("\n%-12s %6s  %-22s %12s %10s\n", "view", "limit", "WinEvents of a push", "ns", "x line");

@@ -1,6 +1,7 @@
 // The scroll bar redraws only what changed: a write that leaves range and position as
 // shown costs nothing, a position change that leaves the thumb's pixels in place is not
-// drawn, and a thumb that moves again soon after its last repaint waits for a timer.
+// drawn, and a thumb that moves again soon after its last repaint waits for a timer, as
+// does a position written again soon after the last write (until anything reads it).
 // Whatever was skipped or deferred, once the deferred repaint ran the real control must
 // look exactly as a full repaint of it draws it.
 #include <gtest/gtest.h>
@@ -170,6 +171,83 @@ TEST(Win32ScrollBarRedraw, AHeldViewRepaintsTheThumbAtOnceAfterAQuietMomentAndAt
         while (PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) DispatchMessageW(&msg);
     }
     EXPECT_TRUE(UpdateIs(bar, painted, ThumbOf(bar)));
+    ExpectPictureAsRepainted(rig.host);
+    EXPECT_TRUE(rig.callbacks.errors.empty());
+}
+
+// The writes that reach the real control, counted by a procedure put in front of the
+// bar's own: SetScrollInfo hands a SB_CTL bar its range and position as SBM_SETSCROLLINFO.
+struct WriteCounter {
+    static inline WNDPROC next = nullptr;
+    static inline int writes = 0;
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+        if (msg == SBM_SETSCROLLINFO) ++writes;
+        return CallWindowProcW(next, hwnd, msg, wp, lp);
+    }
+    explicit WriteCounter(HWND bar) : bar_(bar) {
+        writes = 0;
+        next = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    }
+    ~WriteCounter() { SetWindowLongPtrW(bar_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next)); }
+    WriteCounter(const WriteCounter&) = delete;
+    WriteCounter& operator=(const WriteCounter&) = delete;
+    HWND bar_;
+};
+
+TEST(Win32ScrollBarRedraw, AHeldViewWritesThePositionAtMostOncePerIntervalYetEveryReadSeesIt) {
+    Win32Rig rig;
+    int32_t limit = 2000;
+    rig.box->SetNumLines(limit);
+    for (int i = 0; i < limit; ++i) rig.box->AddLine(u"line");
+    host::ScrollBar& vPos = rig.host.VPos();
+    vPos.SetValue(limit - 500);
+    const HWND bar = rig.host.ScrollBarWindow();
+    PumpPastThumbRepaint(rig.host);
+    WriteCounter counter(bar);
+
+    // A burst pumped after every line and never reading the bar: Value goes down by one
+    // with each line, the control is written about once an interval.
+    Sleep(static_cast<DWORD>(win32::Win32ScrollBar::kThumbPaintMs) + 30);
+    const ULONGLONG start = GetTickCount64();
+    constexpr int kLines = 300;
+    for (int i = 0; i < kLines; ++i) {
+        rig.box->AddLine(u"more");
+        Pump();
+    }
+    const ULONGLONG elapsed = GetTickCount64() - start;
+    EXPECT_EQ(vPos.Value(), limit - 500 - kLines);
+    EXPECT_GE(counter.writes, 1) << "the first move after a quiet moment is written at once";
+    // 16: a tick's length; one more for a write the burst's end left to the timer.
+    EXPECT_LE(static_cast<ULONGLONG>(counter.writes), elapsed / (win32::Win32ScrollBar::kThumbPaintMs - 16) + 2)
+        << counter.writes << " writes in " << elapsed << " ms";
+
+    // A line whose position waits for the timer: whatever asks the control first gets
+    // it, through that one write.
+    bool pending = false;
+    for (int i = 0; i < 50 && !pending; ++i) {
+        const int w = counter.writes;
+        rig.box->AddLine(u"more");
+        pending = counter.writes == w;
+    }
+    ASSERT_TRUE(pending);
+    ASSERT_TRUE(rig.host.ThumbRepaintDeferred());
+    const int writes = counter.writes;
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), vPos.Value() - vPos.Min());
+    EXPECT_EQ(counter.writes, writes + 1);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(bar, SB_CTL, &si));
+    EXPECT_EQ(si.nPos, vPos.Value() - vPos.Min());
+    EXPECT_EQ(si.nMax, vPos.Max() - vPos.Min());
+
+    // Left alone, the timer writes it, and the bar looks as a full repaint draws it.
+    rig.box->AddLine(u"last");
+    PumpPastThumbRepaint(rig.host);
+    EXPECT_FALSE(rig.host.ThumbRepaintDeferred());
+    const int settled = counter.writes;
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), vPos.Value() - vPos.Min());
+    EXPECT_EQ(counter.writes, settled) << "nothing was left to write";
     ExpectPictureAsRepainted(rig.host);
     EXPECT_TRUE(rig.callbacks.errors.empty());
 }

@@ -434,6 +434,9 @@ LRESULT CALLBACK Win32Host::ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
         if (GetClassInfoExW(nullptr, L"SCROLLBAR", &wc)) return CallWindowProcW(wc.lpfnWndProc, hwnd, msg, wp, lp);
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
+    // A position the model holds back for its timer is the control's before it answers,
+    // paints or lets the user take the thumb.
+    if (host->vPos) host->vPos->CatchUp();
     if (msg == WM_MOUSEWHEEL) {
         const host::OwnerHold hold(&host->callbacks_);
         return host->OnMouseWheel(hwnd, wp, lp);

@@ -84,7 +84,7 @@ public:
     bool DisplayHasFocus() const noexcept { return win32::DisplayHasFocus(display_.Get()); }
     // Whether the focus cue is on the screen now.
     bool FocusCueShown() const noexcept { return cue_.Drawn(); }
-    // Whether vPos has a thumb repaint waiting for its timer.
+    // Whether vPos has a thumb repaint or a write of its position waiting for its timer.
     bool ThumbRepaintDeferred() const noexcept;
     // Reparents as WS_CHILD of parent; nullptr makes it a hidden popup again.
     void SetParentWindow(HWND parent);

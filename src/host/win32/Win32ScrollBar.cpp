@@ -15,7 +15,9 @@ Win32ScrollBar::Win32ScrollBar(const TwipScale& scale, HWND window, std::functio
     Show();
 }
 
-Win32ScrollBar::~Win32ScrollBar() { CancelDeferred(); }
+Win32ScrollBar::~Win32ScrollBar() {
+    if (timer_) KillTimer(window_, reinterpret_cast<UINT_PTR>(this));
+}
 
 namespace {
 // The widest range given to the control. Its own arithmetic takes Max - Min (+ 1 in
@@ -43,7 +45,33 @@ int64_t Win32ScrollBar::PositionOfShown(int shown) const {
 
 void Win32ScrollBar::Show(bool atOnce) {
     const int span = ShownSpan(), position = ShownOf(PositionOf(value_));
-    if (span == shownSpan_ && position == shownPosition_) return;
+    if (span == shownSpan_ && position == shownPosition_) {
+        // Back where the control already is: nothing is left to write.
+        writePending_ = false;
+        StopTimerIfIdle();
+        return;
+    }
+    // A view held back lowers Value with every line that trims the history, and each
+    // SetScrollInfo with the GetScrollBarInfo after it costs some tens of microseconds
+    // under Wine, several times what the rest of such a push costs. A change of the
+    // position alone within kThumbPaintMs of the last write is therefore left to the
+    // timer, which gives the control the position the model has then; the thumb, all
+    // the user sees of it, moves no sooner anyway (see Invalidate). Whatever the control
+    // is asked meanwhile waits for CatchUp. A change of range is written at once.
+    if (!atOnce && span == shownSpan_) {
+        if (writePending_) return;
+        const ULONGLONG now = GetTickCount64();
+        if (lastWrite_ != 0 && now - lastWrite_ < kThumbPaintMs &&
+            StartTimer(kThumbPaintMs - (now - lastWrite_))) {
+            writePending_ = true;
+            return;
+        }
+    }
+    Write(span, position, atOnce);
+}
+
+void Win32ScrollBar::Write(int span, int position, bool atOnce) {
+    writePending_ = false;  // first: the control's messages below call CatchUp
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
@@ -55,9 +83,15 @@ void Win32ScrollBar::Show(bool atOnce) {
     // burst of lines moves it many times, and each synchronous repaint of a scroll bar
     // costs milliseconds under Wine (the window's picture is flushed to the display).
     SetScrollInfo(window_, SB_CTL, &si, FALSE);
-    Invalidate(atOnce);
     shownSpan_ = span;
     shownPosition_ = position;
+    lastWrite_ = GetTickCount64();
+    Invalidate(atOnce);
+    StopTimerIfIdle();
+}
+
+void Win32ScrollBar::CatchUp(bool atOnce) {
+    if (writePending_) Write(ShownSpan(), ShownOf(PositionOf(value_)), atOnce);
 }
 
 void Win32ScrollBar::Invalidate(bool atOnce) {
@@ -95,10 +129,7 @@ void Win32ScrollBar::Invalidate(bool atOnce) {
         const bool recent = lastThumbPaint_ != 0 && now - lastThumbPaint_ < kThumbPaintMs;
         if (deferred_ && !atOnce) {
             // The timer's repaint takes the thumb's place as it is then.
-        } else if (!deferred_ && !atOnce && recent &&
-                   SetTimer(window_, reinterpret_cast<UINT_PTR>(this),
-                            static_cast<UINT>(kThumbPaintMs - (now - lastThumbPaint_)),
-                            &DeferredTimer)) {
+        } else if (!deferred_ && !atOnce && recent && StartTimer(kThumbPaintMs - (now - lastThumbPaint_))) {
             deferred_ = true;
             deferredFrom_ = was.place;
         } else {
@@ -114,18 +145,35 @@ void Win32ScrollBar::Invalidate(bool atOnce) {
 }
 
 void Win32ScrollBar::CancelDeferred() {
-    if (!deferred_) return;
-    KillTimer(window_, reinterpret_cast<UINT_PTR>(this));
     deferred_ = false;
+    StopTimerIfIdle();
+}
+
+bool Win32ScrollBar::StartTimer(ULONGLONG dueMs) {
+    if (timer_) return true;
+    timer_ = SetTimer(window_, reinterpret_cast<UINT_PTR>(this), static_cast<UINT>(dueMs), &DeferredTimer) != 0;
+    return timer_;
+}
+
+void Win32ScrollBar::StopTimerIfIdle() {
+    if (!timer_ || deferred_ || writePending_) return;
+    KillTimer(window_, reinterpret_cast<UINT_PTR>(this));
+    timer_ = false;
 }
 
 // The timer's id is the scroll bar object: the timer lives no longer than it (the
-// destructor, a full repaint and this procedure kill it), and a timer of the SCROLLBAR
-// class's own (its arrows' repeat) has a small id of its own on the same window.
+// destructor, and StopTimerIfIdle once nothing waits, kill it), and a timer of the
+// SCROLLBAR class's own (its arrows' repeat) has a small id of its own on the same window.
 void CALLBACK Win32ScrollBar::DeferredTimer(HWND window, UINT, UINT_PTR id, DWORD) {
     auto* self = reinterpret_cast<Win32ScrollBar*>(id);
-    if (!self->deferred_ || self->window_ != window) return;
-    self->CancelDeferred();
+    if (!self->timer_ || self->window_ != window) return;
+    KillTimer(window, id);
+    self->timer_ = false;
+    // The position first: its write invalidates the thumb's old and new place, what was
+    // deferred included.
+    self->CatchUp(true);
+    if (!self->deferred_) return;
+    self->deferred_ = false;
     InvalidateRect(window, &self->deferredFrom_, FALSE);
     if (self->thumb_.known) InvalidateRect(window, &self->thumb_.place, FALSE);
     self->lastThumbPaint_ = GetTickCount64();
@@ -207,6 +255,7 @@ void Win32ScrollBar::UserScroll(int code, int thumbPosition) {
 }
 
 void Win32ScrollBar::Place() {
+    CatchUp(true);
     MoveWindow(window_, bounds_.left, bounds_.top, bounds_.right - bounds_.left,
                bounds_.bottom - bounds_.top, TRUE);
     // Repainted whole by the move, a deferred thumb repaint with it; the thumb is looked

@@ -18,7 +18,7 @@ public:
     // window: a SBS_VERT scroll bar control, not owned. change runs for every change of
     // Value, inside the write or the user action that made it.
     Win32ScrollBar(const TwipScale& scale, HWND window, std::function<void()> change);
-    // Kills the timer of a deferred thumb repaint: it must not call into a freed object.
+    // Kills the timer of a deferred write or repaint: it must not call into a freed object.
     ~Win32ScrollBar() override;
     Win32ScrollBar(const Win32ScrollBar&) = delete;
     Win32ScrollBar& operator=(const Win32ScrollBar&) = delete;
@@ -58,8 +58,15 @@ public:
     // a second, which the eye takes as motion, and a single move after a quiet moment is
     // painted at once.
     static constexpr ULONGLONG kThumbPaintMs = 50;
-    // Whether a thumb repaint waits for its timer.
-    bool ThumbRepaintDeferred() const noexcept { return deferred_; }
+    // Whether a thumb repaint, or a position not yet given to the control, waits for the
+    // timer.
+    bool ThumbRepaintDeferred() const noexcept { return deferred_ || writePending_; }
+
+    // Gives the control a position that waits for the timer, now. The host calls this
+    // for every message the control is about to handle, so that nothing the control
+    // answers, paints or starts (a drag of the thumb, say) sees the old position. The
+    // thumb's repaint is still coalesced unless atOnce.
+    void CatchUp(bool atOnce = false);
 
 private:
     int64_t Span() const;                 // |Max - Min|
@@ -69,12 +76,16 @@ private:
     int64_t PositionOfShown(int shown) const;
     int ThumbPosition(int messagePosition) const;  // the control's, in its own range
     // The model onto the control. atOnce: a thumb that moved is repainted now, never
-    // deferred (the user let go of it there).
+    // deferred (the user let go of it there). A change of the position alone made within
+    // kThumbPaintMs of the last write waits for the timer (see Show).
     void Show(bool atOnce = false);
+    void Write(int span, int position, bool atOnce);  // SetScrollInfo, then Invalidate
     void Invalidate(bool atOnce);  // what of the control's picture that changed
     void MoveValue(int32_t v, bool atOnce = false);  // store, show, raise Change when it changed
     void Place();
     void CancelDeferred();         // a full repaint covers what was deferred
+    bool StartTimer(ULONGLONG dueMs);  // the one-shot timer, unless it runs; false: none to be had
+    void StopTimerIfIdle();            // kills it when nothing waits for it
     static void CALLBACK DeferredTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
 
     const TwipScale& scale_;
@@ -92,11 +103,17 @@ private:
     Thumb thumb_;
     // The thumb's repaints are coalesced in time (see Invalidate). lastThumbPaint_: the
     // tick count (ms) at which the thumb's move was last invalidated; 0 for never.
-    // deferred_: a timer runs that will invalidate deferredFrom_ (where the thumb was
-    // last painted) with the thumb's place then; false when none runs.
+    // deferred_: the timer will invalidate deferredFrom_ (where the thumb was last
+    // painted) with the thumb's place then.
     ULONGLONG lastThumbPaint_ = 0;
     bool deferred_ = false;
     RECT deferredFrom_{};
+    // Writes of the position alone are coalesced the same way: lastWrite_, the tick count
+    // of the last SetScrollInfo (0 for never); writePending_: the timer will give the
+    // control the position the model has then. timer_: the one-shot timer runs.
+    ULONGLONG lastWrite_ = 0;
+    bool writePending_ = false;
+    bool timer_ = false;
     int tracked_ = -1;  // the 32-bit track position of the last SB_THUMBTRACK; -1 none
     RECT bounds_{};
 };
