@@ -15,15 +15,6 @@ namespace {
 
 struct BurstRig : ControlRig {
     BurstRig() { Resize(); }
-    std::vector<std::u16string> History() {
-        std::vector<std::u16string> texts;
-        for (clsLine& line : Lines()) texts.emplace_back(line.Text());
-        return texts;
-    }
-    void SetLock(bool on) {
-        host::Variant v = host::Variant::Bool(on);
-        box->SetLockDisplay(v);
-    }
     // The display as a plain redraw of the state leaves it.
     bool PictureIsRedrawn() {
         const auto shown = host.DisplaySurface().Raster().Pixels();

@@ -73,6 +73,17 @@ struct ControlRig {
 
     clsLines& Lines() { return AmbrelBoxProbe::Lines(*box); }
     int32_t& CalcGen() { return AmbrelBoxProbe::CalcGen(*box); }
+    // The history's texts, oldest first.
+    std::vector<std::u16string> History() {
+        std::vector<std::u16string> texts;
+        for (clsLine& line : Lines()) texts.emplace_back(line.Text());
+        return texts;
+    }
+    // The host's LockDisplay put.
+    void SetLock(bool on) {
+        host::Variant v = host::Variant::Bool(on);
+        box->SetLockDisplay(v);
+    }
 
     RigOptions options;
     headless::HeadlessHost host;

@@ -122,26 +122,8 @@ TEST_F(AtlContainer, OnADialogStyleFormTabReachesTheControlAndItsKeysScrollTheLo
                   S_OK);
         VariantClear(&arg);
     }
-    const auto loop = [&] {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (IsDialogMessageW(window.Get(), &msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    };
-    const auto press = [&](UINT vk, bool shift) {
-        BYTE saved[256], held[256];
-        GetKeyboardState(saved);
-        GetKeyboardState(held);
-        if (shift) held[VK_SHIFT] = 0x80;
-        SetKeyboardState(held);
-        const HWND to = GetFocus();
-        PostMessageW(to, WM_KEYDOWN, vk, 1);
-        PostMessageW(to, WM_KEYUP, vk, 1 | (LPARAM{3} << 30));
-        loop();
-        SetKeyboardState(saved);
-    };
+    const auto loop = [&] { DialogLoop(window.Get()); };
+    const auto press = [&](UINT vk, bool shift) { PressKey(window.Get(), vk, shift); };
 
     SetFocus(edit);
     loop();

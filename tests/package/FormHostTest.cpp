@@ -231,29 +231,6 @@ TEST_F(FormHost, EnumVerbsListsTheVerbsTheControlCarriesOutAndEachOneWorks) {
     EXPECT_EQ(CallExport("DllCanUnloadNow"), S_OK);
 }
 
-// The form's loop, as a dialog-style host runs it, and a key pressed on the focused
-// window through it.
-void DialogLoop(HWND form) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (IsDialogMessageW(form, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-void PressKey(HWND form, UINT vk, bool shift = false) {
-    BYTE saved[256], held[256];
-    GetKeyboardState(saved);
-    GetKeyboardState(held);
-    if (shift) held[VK_SHIFT] = 0x80;
-    SetKeyboardState(held);
-    const HWND to = GetFocus();
-    PostMessageW(to, WM_KEYDOWN, vk, 1);
-    PostMessageW(to, WM_KEYUP, vk, 1 | (LPARAM{3} << 30));
-    DialogLoop(form);
-    SetKeyboardState(saved);
-}
-
 TEST_F(FormHost, TakingTheFocusUIActivatesTheControlAndTheSiteHearsOfItComingAndGoing) {
     Activate();
     for (int i = 0; i < 30; ++i) AddLine(L"one more line of the log");

@@ -19,6 +19,28 @@ HMODULE Module() {
 
 const GUID& ControlClsid() { return kClsidAmbrelBox; }
 
+void DialogLoop(HWND form) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (IsDialogMessageW(form, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void PressKey(HWND form, UINT vk, bool shift) {
+    BYTE saved[256], held[256];
+    GetKeyboardState(saved);
+    GetKeyboardState(held);
+    if (shift) held[VK_SHIFT] = 0x80;
+    SetKeyboardState(held);
+    const HWND to = GetFocus();
+    PostMessageW(to, WM_KEYDOWN, vk, 1);
+    PostMessageW(to, WM_KEYUP, vk, 1 | (LPARAM{3} << 30));
+    DialogLoop(form);
+    SetKeyboardState(saved);
+}
+
 DWORD RunProcess(const std::wstring& commandLine) {
     STARTUPINFOW si{};
     si.cb = sizeof si;

@@ -35,6 +35,14 @@ HRESULT CallExport(const char* name);
 
 const GUID& ControlClsid();
 
+// The form's loop, as a dialog-style host runs it: every queued message, the dialog's
+// own keys (Tab, Shift+Tab) through IsDialogMessage.
+void DialogLoop(HWND form);
+
+// A key pressed and released on the focused window, through the form's loop; shift
+// holds Shift meanwhile.
+void PressKey(HWND form, UINT vk, bool shift = false);
+
 // A fresh AmbrelBox from the module's own class factory (no registration needed).
 template <typename T>
 ComPtr<T> CreateControl(REFIID iid) {

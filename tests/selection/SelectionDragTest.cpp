@@ -41,15 +41,6 @@ struct DragRig : ControlRig {
         EXPECT_EQ(AmbrelBoxProbe::SelRgn(*box), 0u);
         EXPECT_EQ(host.Gdi().LiveRegionCount(), 0);
     }
-    std::vector<std::u16string> History() {
-        std::vector<std::u16string> texts;
-        for (clsLine& line : Lines()) texts.emplace_back(line.Text());
-        return texts;
-    }
-    void SetLock(bool on) {
-        host::Variant v = host::Variant::Bool(on);
-        box->SetLockDisplay(v);
-    }
 };
 
 // The pixels that differ between two pictures of the same display, as a set of points;
