@@ -26,6 +26,7 @@ namespace ambrel {
 
 class clsLine;
 class clsLines;
+struct HistoryWindow;
 namespace layout {
 class CharWidths;
 struct PictureKey;
@@ -90,6 +91,8 @@ private:
     using LineVisitor = std::function<void(clsLine& line, double y)>;
 
     void PushLine(const std::u16string& sLine, bool bAdd);
+    // vPos set to the history window a push (or a batch) leaves, Min, Max, then Value.
+    void SetVPos(const HistoryWindow& window);
     // Every queued line, oldest first, with colPending emptied: the end of a drag and the
     // host's unlock. Each batch of lines is one push (PushBatch); a failure leaves the
     // lines before it pushed, the rest are pushed still, and the first error is raised

@@ -1,7 +1,8 @@
 // The history window as plain values: vPos's Min, Max and Value over 32-bit numbers, and
-// what one push does to them. A batch of queued lines runs every push's rule here and
-// gives the scroll bar only the state the last push leaves, so that the bar is set (and
-// its Change raised) once however many lines go in.
+// what one push does to them. A single push runs its rule here and gives the scroll bar
+// the result; a batch of queued lines runs every push's rule here and gives the bar only
+// the state the last push leaves, so that the bar is set (and its Change raised) once
+// however many lines go in.
 #pragma once
 #include <algorithm>
 #include <cstdint>

@@ -142,19 +142,9 @@ void AmbrelBox::PushBatch(const host::Collection<std::u16string>& lines) {
         }
     }
 
-    // The bar once, in PushLine's order. Its window came from the bar and every push kept
-    // Max within the bar's range and Value within Min and Max, so each write is accepted;
-    // the Change they raise draws nothing, the pass below does.
-    {
-        bPushing = true;
-        struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{bPushing};
-        vPos.SetMin(window.min);
-        vPos.SetMax(window.max);
-        vPos.SetValue(window.value);
-    }
+    // The bar once, as a single push sets it; the Change it raises draws nothing, the
+    // pass below does.
+    SetVPos(window);
     // Drawn also after a failure: the lines pushed before it are shown, and the picture is
     // the whole one of the state left, never part of one.
     DrawPushed(false);

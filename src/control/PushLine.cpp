@@ -5,6 +5,7 @@
 
 #include "control/AmbrelBox.h"
 #include "control/AccessibleLines.h"
+#include "control/HistoryWindow.h"
 #include "store/clsLines.h"
 
 namespace ambrel {
@@ -14,8 +15,8 @@ namespace ambrel {
 // (then the new line is in the history, whole, and the next pass draws it).
 void AmbrelBox::PushLine(const std::u16string& sLine, bool bAdd) try {
     host::ScrollBar& vPos = host_.VPos();
-    // Decided before anything changes: was the newest line at the bottom?
-    const bool showedNewest = objLines->Count() == 0 || vPos.Value() == objLines->Count();
+    HistoryWindow window{vPos.Min(), vPos.Max(), vPos.Value()};
+    const bool showedNewest = window.ShowsNewest(objLines->Count());
     // What the push did to the list, told to the run time when it ends, also when a
     // step below fails: the history has changed by then.
     ListChangeReport report(host_, objLines->Count());
@@ -30,30 +31,29 @@ void AmbrelBox::PushLine(const std::u16string& sLine, bool bAdd) try {
         objLines->Remove(objLines->Count());
         ++report.trimmed;
     }
-    const bool trimmed = report.trimmed > 0;
-
-    // Each of these writes may move Value and raise Change. The pass such a Change would
-    // run draws the same lines as the pass that ends the push, so it is left out: a push
-    // scrolled back (Value lowered every time) then costs one pass, as at the newest line.
-    {
-        bPushing = true;
-        struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{bPushing};
-        vPos.SetMin(1);
-        vPos.SetMax(objLines->Count());
-        if (showedNewest) {
-            vPos.SetValue(objLines->Count());
-        } else if (trimmed && vPos.Value() > 1) {
-            // The oldest lines left from below the view: one step keeps the bottom line.
-            vPos.SetValue(vPos.Value() - 1);
-        }
-    }
+    window.AfterPush(objLines->Count(), showedNewest, report.trimmed > 0);
+    SetVPos(window);
     // A new limit (no line) copies the picture to the display as every put does.
     DrawPushed(!bAdd);
 } catch (const std::bad_alloc&) {
     host::RaiseOutOfMemory();
+}
+
+void AmbrelBox::SetVPos(const HistoryWindow& window) {
+    // Each of these writes may move Value and raise Change. The pass such a Change would
+    // run draws the same lines as the pass that ends the push, so it is left out: a push
+    // scrolled back (Value lowered every time) then costs one pass, as at the newest line.
+    // The window came from the bar and keeps Max within the bar's range and Value within
+    // Min and Max, so each write is accepted.
+    host::ScrollBar& vPos = host_.VPos();
+    bPushing = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{bPushing};
+    vPos.SetMin(window.min);
+    vPos.SetMax(window.max);
+    vPos.SetValue(window.value);
 }
 
 }  // namespace ambrel
