@@ -4,17 +4,14 @@
 // the state the last push leaves, so that the bar is set (and its Change raised) once
 // however many lines go in.
 #pragma once
-#include <algorithm>
 #include <cstdint>
+
+#include "host/ScrollRange.h"
 
 namespace ambrel {
 
-struct HistoryWindow {
-    int32_t min = 0, max = 0, value = 0;
-
-    // The scroll bar keeps Value between the smaller and the larger of Min and Max.
-    void KeepInRange() { value = std::clamp(value, std::min(min, max), std::max(min, max)); }
-
+// KeepInRange does what the scroll bar does to Value whenever Min or Max moves.
+struct HistoryWindow : host::ScrollRange {
     // Decided before a push changes anything: was the newest line at the bottom?
     bool ShowsNewest(int32_t count) const { return count == 0 || value == count; }
 

@@ -1,8 +1,7 @@
 #include "control/KeyRule.h"
 
-#include <algorithm>
-
 #include "host/Host.h"
+#include "host/ScrollRange.h"
 
 namespace ambrel {
 
@@ -26,7 +25,6 @@ KeyAction KeyRule(int16_t keyCode, int16_t shift) {
 }
 
 int32_t KeyTarget(KeyAction action, int32_t value, int32_t min, int32_t max, int32_t largeChange) {
-    const int64_t lo = std::min(min, max), hi = std::max(min, max);
     int64_t target = value;
     switch (action) {
         case KeyAction::LineBack: target = int64_t{value} - 1; break;
@@ -38,7 +36,7 @@ int32_t KeyTarget(KeyAction action, int32_t value, int32_t min, int32_t max, int
         case KeyAction::None:
         case KeyAction::About: return value;
     }
-    return static_cast<int32_t>(std::clamp(target, lo, hi));
+    return host::ScrollRange{min, max, value}.Clamp(target);
 }
 
 }  // namespace ambrel

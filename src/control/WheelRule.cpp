@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "host/Host.h"
+#include "host/ScrollRange.h"
 
 namespace ambrel {
 
@@ -25,10 +26,9 @@ WheelMove WheelLines(int32_t carry, int32_t delta, int32_t linesPerNotch, int32_
 }
 
 int32_t WheelTarget(int32_t value, int32_t min, int32_t max, int32_t lines) {
-    const int32_t lo = std::min(min, max), hi = std::max(min, max);
     // 64 bits: a value near one end of the range minus a turn of any size stays exact
     // until the clamp.
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} - lines, lo, hi));
+    return host::ScrollRange{min, max, value}.Clamp(int64_t{value} - lines);
 }
 
 }  // namespace ambrel

@@ -27,4 +27,13 @@ inline constexpr std::array<FontAttribute, 8> kFontAttributes{{
     {u"FontWeight", host::kFontWeight, host::VarType::I2},
 }};
 
+// A font's eight attributes as it returns them, in the order above: two fonts that give
+// equal values print and measure alike.
+inline std::array<host::Variant, 8> AttributeValues(host::StdFont& font) {
+    std::array<host::Variant, 8> values;
+    for (size_t i = 0; i < kFontAttributes.size(); ++i)
+        values[i] = font.GetProperty(kFontAttributes[i].dispId);
+    return values;
+}
+
 }  // namespace ambrel::persist

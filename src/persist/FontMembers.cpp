@@ -3,6 +3,7 @@
 // pctDisplay's (measuring). Mirroring copies attribute values; the four objects stay
 // distinct, and the object a host passes in is never kept.
 #include "control/AmbrelBox.h"
+#include "host/Arith.h"
 #include "persist/FontAttributes.h"
 
 namespace ambrel {
@@ -20,12 +21,14 @@ host::FontRef AmbrelBox::Font() {
 void AmbrelBox::SetFont(host::FontRef& fontNew) {
     EnsureFontText();
     if (!fontNew) host::RaiseObjectNotSet();  // the first get of the copy has no object
+    // A new generation, before anything else changes: every line is wrapped again with
+    // the widths measured below when it is next drawn, so no row printed in the new font
+    // runs under the scroll bar, also when a step below fails.
+    nCalcGen = host::CheckedAdd(nCalcGen, 1);
     CopyFont(*fontNew, *fontText);
     CopyFont(*fontText, host_.Font());
     CopyFont(*fontText, host_.Buffer().Font());
     CopyFont(*fontText, host_.Display().Font());
-    // New widths for lines wrapped from now on; nCalcGen stays, so lines wrapped
-    // earlier keep their breaks until the next resize or MaxMargin put.
     MeasureChars();
     DrawLines();
 }

@@ -4,6 +4,7 @@
 // written (MaxMargin and NumLines are written as VT_I4 against a VT_I2 default, FontSize
 // as VT_CY against a VT_R8 default).
 #include "control/AmbrelBox.h"
+#include "host/Arith.h"
 #include "persist/FontAttributes.h"
 
 namespace ambrel {
@@ -43,9 +44,14 @@ void AmbrelBox::ReadProperties(host::PropertyBag& propBag) {
         EnsureFontText()->PutProperty(a.dispId, value);
     }
 
+    // The measuring font decides the widths: when the bag brings another one, every line
+    // already wrapped is wrapped again with the new widths when it is next drawn.
+    const auto measuredBefore = persist::AttributeValues(host_.Display().Font());
     CopyFont(*fontText, host_.Font());
     CopyFont(*fontText, host_.Buffer().Font());
     CopyFont(*fontText, host_.Display().Font());
+    if (persist::AttributeValues(host_.Display().Font()) != measuredBefore)
+        nCalcGen = host::CheckedAdd(nCalcGen, 1);
     MeasureChars();
     host_.Display().SetForeColor(colorFore);
     host_.Display().SetBackColor(colorBack);

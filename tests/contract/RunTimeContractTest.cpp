@@ -80,6 +80,26 @@ TEST_F(RunTimeContract, ScrollBarKeepsValueInRangeAndRaisesChangeInsideTheWriteO
     EXPECT_EQ(bar.Value(), -2147483647 - 1);
 }
 
+// A page is one position or more on every run time: the control sets 10 and relies on a
+// page that moves.
+TEST_F(RunTimeContract, LargeChangeBelowOneRaisesInvalidPropertyValueAndKeepsThePage) {
+    for (int32_t refused : {0, -1, INT32_MIN}) {
+        SCOPED_TRACE(refused);
+        try {
+            bar.SetLargeChange(refused);
+            ADD_FAILURE() << "a page below 1 was accepted";
+        } catch (const host::RuntimeError& e) {
+            EXPECT_EQ(e.Number(), host::ErrorNumber::InvalidPropertyValue);
+        }
+        EXPECT_EQ(bar.LargeChange(), 10);
+    }
+    for (int32_t taken : {1, INT32_MAX, 10}) {
+        bar.SetLargeChange(taken);
+        EXPECT_EQ(bar.LargeChange(), taken);
+    }
+    EXPECT_TRUE(log.seen.empty());  // the page moves no Value
+}
+
 // The ink of one row band: whether any pixel in [0, width) x [top, top + height) differs
 // from the background.
 bool BandHasInk(contract::ContractHost& rt, int32_t top, int32_t height, int32_t width,

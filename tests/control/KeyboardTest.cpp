@@ -76,6 +76,9 @@ TEST(KeyRule, TargetsStayInsideTheRangeWhateverItsWidth) {
         {KeyAction::PageForward, 2000000000, 1, 2100000000, INT32_MAX, 2100000000},
         {KeyAction::PageBack, INT32_MIN + 5, INT32_MIN, 0, INT32_MAX, INT32_MIN},
         {KeyAction::Newest, 7, 1, 3000000, 10, 3000000},
+        // Max below Min: the range still runs from the smaller to the larger.
+        {KeyAction::PageBack, 3, 10, 1, 10, 1},
+        {KeyAction::LineForward, 10, 10, 1, 10, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.action) << " from " << c.value);

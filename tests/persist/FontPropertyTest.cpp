@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "control/ControlRig.h"
+#include "layout/BeyondAnsiText.h"
 #include "persist/PersistRig.h"
 #include "store/clsLine.h"
 
@@ -9,6 +12,7 @@ using ambrel::test::Attributes;
 using ambrel::test::DefaultAttributes;
 using ambrel::test::ErrorOf;
 using ambrel::test::FontRig;
+using host::MapPropertyBag;
 using host::Currency;
 using host::Variant;
 
@@ -76,7 +80,7 @@ TEST(FontProperty, PutMirrorsIntoThreeDistinctFontsRemeasuresAndRedrawsWithoutNo
     EXPECT_GT(rig.Widths()['a'], oldWidths['a']);
     EXPECT_GT(rig.LineHeight(), oldHeight);
     EXPECT_EQ(rig.host.Gdi().BlitCount(), blits + 1);
-    EXPECT_EQ(AmbrelBoxProbe::CalcGen(*rig.box), gen);
+    EXPECT_EQ(AmbrelBoxProbe::CalcGen(*rig.box), gen + 1);  // every line is wrapped again
     EXPECT_TRUE(rig.host.PropertyChanges().empty());
 
     // Later changes to the host's object reach nothing of the control.
@@ -103,25 +107,71 @@ TEST(FontProperty, ChangingTheReturnedObjectShowsOnlyOnceItIsPutBack) {
     EXPECT_NE(rig.host.DisplaySurface().Raster().Pixels(), pixels);
 }
 
-TEST(FontProperty, LinesWrappedBeforeAPutKeepTheirBreaksUntilTheNextResize) {
+// Lines in view, then a wider font by either road: the lines added before are wrapped
+// again with the new widths, so every row fits left of the scroll bar, and the picture is
+// the one a control shows that had the font before the lines came.
+TEST(FontProperty, AWiderFontWrapsTheLinesInViewAgainSoEveryRowFitsLeftOfTheScrollBar) {
+    const std::vector<std::u16string> texts = {u"a first line that wraps and keeps going",
+                                               u"x", std::u16string(30, u'a'),
+                                               u"the newest one, also longer than a row"};
+    const auto wider = [](host::StdFont& f) {
+        f.PutProperty(host::kFontName, Variant::Bstr(u"Courier New"));
+        f.PutProperty(host::kFontSize, Variant::R8(10));
+    };
+    struct Road {
+        const char* name;
+        std::function<void(FontRig&)> change;
+    };
+    const Road roads[] = {
+        {"Font put",
+         [&](FontRig& rig) {
+             host::FontRef f = rig.host.NewStdFont();
+             wider(*f);
+             rig.box->SetFont(f);
+         }},
+        {"ReadProperties", [&](FontRig& rig) {
+             MapPropertyBag bag;
+             bag.Set(u"FontName", Variant::Bstr(u"Courier New"));
+             bag.Set(u"FontSize", Variant::R8(10));
+             rig.box->ReadProperties(bag);
+         }}};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        FontRig rig;
+        rig.Resize();
+        for (const std::u16string& t : texts) rig.box->AddLine(t);
+        const auto oldWidths = rig.Widths();
+        road.change(rig);
+        rig.box->Refresh();
+        ASSERT_GT(rig.Widths()['a'], oldWidths['a']);  // the font is wider
+
+        host::Surface& display = rig.host.Display();
+        const double room = static_cast<double>(rig.host.ScaleWidth()) - rig.host.VPos().Width();
+        for (int32_t i = 1; i <= rig.Lines().Count(); ++i)
+            for (const std::u16string& row : test::SplitRows(rig.Lines().Item(i).BrokenLine()))
+                EXPECT_LE(display.TextWidth(row), room) << std::string(row.begin(), row.end());
+
+        FontRig fresh;  // the font first, then the same lines
+        host::FontRef f = fresh.host.NewStdFont();
+        wider(*f);
+        fresh.box->SetFont(f);
+        fresh.Resize();
+        for (const std::u16string& t : texts) fresh.box->AddLine(t);
+        EXPECT_EQ(rig.host.DisplaySurface().Raster().Pixels(),
+                  fresh.host.DisplaySurface().Raster().Pixels());
+    }
+}
+
+// A bag that brings the font already shown leaves every wrap as it is.
+TEST(FontProperty, ReadPropertiesWithTheFontAlreadyShownKeepsTheLayoutGeneration) {
     FontRig rig;
     rig.Resize();
-    const std::u16string text(30, u'a');
-    rig.box->AddLine(text);
-    const std::u16string before = rig.Lines().Item(1).BrokenLine();
-    const int32_t rowsBefore = rig.Lines().Item(1).NumLines();
-
-    host::FontRef big = rig.host.NewStdFont();
-    big->PutProperty(host::kFontSize, Variant::R8(16.5));
-    rig.box->SetFont(big);
-    rig.box->AddLine(text);
-
-    EXPECT_EQ(rig.Lines().Item(2).BrokenLine(), before);  // drawn again, not wrapped again
-    EXPECT_EQ(rig.Lines().Item(2).NumLines(), rowsBefore);
-    EXPECT_GT(rig.Lines().Item(1).NumLines(), rowsBefore);  // the new widths
-
-    rig.Resize();
-    EXPECT_EQ(rig.Lines().Item(2).BrokenLine(), rig.Lines().Item(1).BrokenLine());
+    rig.box->AddLine(std::u16string(30, u'a'));
+    MapPropertyBag saved;
+    rig.box->WriteProperties(saved);
+    const int32_t gen = AmbrelBoxProbe::CalcGen(*rig.box);
+    rig.box->ReadProperties(saved);
+    EXPECT_EQ(AmbrelBoxProbe::CalcGen(*rig.box), gen);
 }
 
 TEST(FontProperty, PutWithoutAFontRaisesObjectNotSetAndLeavesEverythingAsItWas) {

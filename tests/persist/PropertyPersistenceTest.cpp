@@ -56,7 +56,8 @@ TEST(PropertyPersistence, AnEmptyBagGivesTheDefaultsToStateFontsAndMetricsAndDra
     EXPECT_EQ(rig.LineHeight(), 13);
 
     EXPECT_EQ(rig.host.Gdi().BlitCount(), blits);
-    EXPECT_EQ(AmbrelBoxProbe::CalcGen(*rig.box), 0);
+    // The measuring font went from size 20 to the default: every line is to be wrapped again.
+    EXPECT_EQ(AmbrelBoxProbe::CalcGen(*rig.box), 1);
     EXPECT_TRUE(rig.host.PropertyChanges().empty());
 }
 

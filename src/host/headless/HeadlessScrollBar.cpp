@@ -1,6 +1,5 @@
 #include "host/headless/HeadlessScrollBar.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "host/Errors.h"
@@ -11,32 +10,32 @@ HeadlessScrollBar::HeadlessScrollBar(const Twips& twips, std::function<void()> o
     : twips_(twips), onChange_(std::move(onChange)) {}
 
 void HeadlessScrollBar::Store(int32_t v) {
-    if (v == value_) return;
-    value_ = v;
+    if (v == range_.value) return;
+    range_.value = v;
     if (onChange_) onChange_();
 }
 
-void HeadlessScrollBar::KeepInRange() { Store(std::clamp(value_, Low(), High())); }
+void HeadlessScrollBar::KeepInRange() { Store(range_.Clamp(range_.value)); }
 
 void HeadlessScrollBar::SetMin(int32_t v) {
     ++writes_;
-    min_ = v;
+    range_.min = v;
     KeepInRange();
 }
 
 void HeadlessScrollBar::SetMax(int32_t v) {
     ++writes_;
-    max_ = v;
+    range_.max = v;
     KeepInRange();
 }
 
 void HeadlessScrollBar::SetValue(int32_t v) {
     ++writes_;
-    if (v < Low() || v > High()) host::RaiseInvalidPropertyValue();
+    if (!range_.Contains(v)) host::RaiseInvalidPropertyValue();
     Store(v);
 }
 
-void HeadlessScrollBar::UserMoveTo(int32_t v) { Store(std::clamp(v, Low(), High())); }
+void HeadlessScrollBar::UserMoveTo(int32_t v) { Store(range_.Clamp(v)); }
 
 void HeadlessScrollBar::SetLeft(float v) { left_ = twips_.SnapX(v); }
 void HeadlessScrollBar::SetTop(float v) { top_ = twips_.SnapY(v); }

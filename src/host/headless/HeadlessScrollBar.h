@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "host/ScrollBar.h"
+#include "host/ScrollRange.h"
 #include "host/headless/Twips.h"
 
 namespace ambrel::headless {
@@ -15,15 +16,16 @@ public:
     // onChange runs for every change of Value.
     HeadlessScrollBar(const Twips& twips, std::function<void()> onChange);
 
-    int32_t Min() const override { return min_; }
+    int32_t Min() const override { return range_.min; }
     void SetMin(int32_t v) override;
-    int32_t Max() const override { return max_; }
+    int32_t Max() const override { return range_.max; }
     void SetMax(int32_t v) override;
-    int32_t Value() const override { return value_; }
+    int32_t Value() const override { return range_.value; }
     // A value outside the range raises invalid property value and changes nothing.
     void SetValue(int32_t v) override;
     int32_t LargeChange() const override { return largeChange_; }
-    void SetLargeChange(int32_t v) override { largeChange_ = v; }
+    // LargeChange must be 1 or more ("invalid property value" otherwise).
+    void SetLargeChange(int32_t v) override { largeChange_ = host::CheckedLargeChange(v); }
 
     float Left() const override { return left_; }
     void SetLeft(float v) override;
@@ -42,15 +44,14 @@ public:
     int64_t Writes() const { return writes_; }
 
 private:
-    int32_t Low() const { return min_ < max_ ? min_ : max_; }
-    int32_t High() const { return min_ < max_ ? max_ : min_; }
     void Store(int32_t v);
     void KeepInRange();
 
     const Twips& twips_;
     std::function<void()> onChange_;
     // The settings of creation: Max 0 and LargeChange 10.
-    int32_t min_ = 0, max_ = 0, value_ = 0, largeChange_ = 10;
+    host::ScrollRange range_;
+    int32_t largeChange_ = 10;
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int64_t writes_ = 0;
 };

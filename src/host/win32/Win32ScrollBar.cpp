@@ -26,9 +26,9 @@ namespace {
 constexpr int64_t kWidestShown = 0x7FFFFFFE;
 }  // namespace
 
-int64_t Win32ScrollBar::Span() const { return std::abs(int64_t{max_} - int64_t{min_}); }
+int64_t Win32ScrollBar::Span() const { return std::abs(int64_t{range_.max} - int64_t{range_.min}); }
 
-int64_t Win32ScrollBar::PositionOf(int64_t value) const { return std::abs(value - int64_t{min_}); }
+int64_t Win32ScrollBar::PositionOf(int64_t value) const { return std::abs(value - int64_t{range_.min}); }
 
 int Win32ScrollBar::ShownSpan() const { return static_cast<int>(std::min(Span(), kWidestShown)); }
 
@@ -44,7 +44,7 @@ int64_t Win32ScrollBar::PositionOfShown(int shown) const {
 }
 
 void Win32ScrollBar::Show(bool atOnce) {
-    const int span = ShownSpan(), position = ShownOf(PositionOf(value_));
+    const int span = ShownSpan(), position = ShownOf(PositionOf(range_.value));
     if (span == shownSpan_ && position == shownPosition_) {
         // Back where the control already is: nothing is left to write.
         writePending_ = false;
@@ -91,7 +91,7 @@ void Win32ScrollBar::Write(int span, int position, bool atOnce) {
 }
 
 void Win32ScrollBar::CatchUp(bool atOnce) {
-    if (writePending_) Write(ShownSpan(), ShownOf(PositionOf(value_)), atOnce);
+    if (writePending_) Write(ShownSpan(), ShownOf(PositionOf(range_.value)), atOnce);
 }
 
 void Win32ScrollBar::Invalidate(bool atOnce) {
@@ -180,32 +180,25 @@ void CALLBACK Win32ScrollBar::DeferredTimer(HWND window, UINT, UINT_PTR id, DWOR
 }
 
 void Win32ScrollBar::MoveValue(int32_t v, bool atOnce) {
-    const bool changed = v != value_;
-    value_ = v;
+    const bool changed = v != range_.value;
+    range_.value = v;
     Show(atOnce);
     if (changed && change_) change_();
 }
 
 void Win32ScrollBar::SetMin(int32_t v) {
-    min_ = v;
-    const int32_t lo = std::min(min_, max_), hi = std::max(min_, max_);
-    MoveValue(std::clamp(value_, lo, hi));
+    range_.min = v;
+    MoveValue(range_.Clamp(range_.value));
 }
 
 void Win32ScrollBar::SetMax(int32_t v) {
-    max_ = v;
-    const int32_t lo = std::min(min_, max_), hi = std::max(min_, max_);
-    MoveValue(std::clamp(value_, lo, hi));
+    range_.max = v;
+    MoveValue(range_.Clamp(range_.value));
 }
 
 void Win32ScrollBar::SetValue(int32_t v) {
-    if (v < std::min(min_, max_) || v > std::max(min_, max_)) host::RaiseInvalidPropertyValue();
+    if (!range_.Contains(v)) host::RaiseInvalidPropertyValue();
     MoveValue(v);
-}
-
-void Win32ScrollBar::SetLargeChange(int32_t v) {
-    if (v < 1) host::RaiseInvalidPropertyValue();
-    largeChange_ = v;
 }
 
 // The control's track position is good while the user holds the thumb. A WM_VSCROLL
@@ -225,7 +218,7 @@ int Win32ScrollBar::ThumbPosition(int messagePosition) const {
 }
 
 void Win32ScrollBar::UserScroll(int code, int thumbPosition) {
-    int64_t position = PositionOf(value_);
+    int64_t position = PositionOf(range_.value);
     switch (code) {
         case SB_LINEUP: position -= 1; break;
         case SB_LINEDOWN: position += 1; break;
@@ -249,9 +242,9 @@ void Win32ScrollBar::UserScroll(int code, int thumbPosition) {
         default: return;
     }
     position = std::clamp<int64_t>(position, 0, Span());
-    const int64_t direction = max_ >= min_ ? 1 : -1;
+    const int64_t direction = range_.max >= range_.min ? 1 : -1;
     // At the thumb's release the thumb stays where the user let it go: not deferred.
-    MoveValue(static_cast<int32_t>(min_ + direction * position), code == SB_THUMBPOSITION);
+    MoveValue(static_cast<int32_t>(range_.min + direction * position), code == SB_THUMBPOSITION);
 }
 
 void Win32ScrollBar::Place() {

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "host/ScrollBar.h"
+#include "host/ScrollRange.h"
 #include "host/win32/TwipScale.h"
 
 namespace ambrel::win32 {
@@ -23,16 +24,16 @@ public:
     Win32ScrollBar(const Win32ScrollBar&) = delete;
     Win32ScrollBar& operator=(const Win32ScrollBar&) = delete;
 
-    int32_t Min() const override { return min_; }
+    int32_t Min() const override { return range_.min; }
     void SetMin(int32_t v) override;
-    int32_t Max() const override { return max_; }
+    int32_t Max() const override { return range_.max; }
     void SetMax(int32_t v) override;
-    int32_t Value() const override { return value_; }
+    int32_t Value() const override { return range_.value; }
     // A value outside the range raises "invalid property value".
     void SetValue(int32_t v) override;
     int32_t LargeChange() const override { return largeChange_; }
     // LargeChange must be 1 or more ("invalid property value" otherwise).
-    void SetLargeChange(int32_t v) override;
+    void SetLargeChange(int32_t v) override { largeChange_ = host::CheckedLargeChange(v); }
 
     float Left() const override { return scale_.TwipsX(bounds_.left); }
     void SetLeft(float v) override;
@@ -91,7 +92,8 @@ private:
     const TwipScale& scale_;
     HWND window_;
     std::function<void()> change_;
-    int32_t min_ = 0, max_ = 0, value_ = 0, largeChange_ = 1;
+    host::ScrollRange range_;
+    int32_t largeChange_ = 1;
     int shownSpan_ = -1, shownPosition_ = -1;  // what the control was last given
     // The control's parts as last shown: the thumb's place (client pixels) and the
     // states of the bar, its arrows, the track's two sides and the thumb.
