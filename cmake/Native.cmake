@@ -13,7 +13,7 @@ endif()
 
 # Native tests: every folder of tests/ except the ones that need Windows.
 file(GLOB_RECURSE AMBREL_NATIVE_TESTS CONFIGURE_DEPENDS tests/*.cpp)
-list(FILTER AMBREL_NATIVE_TESTS EXCLUDE REGEX "/tests/(win32|package|windows)/")
+list(FILTER AMBREL_NATIVE_TESTS EXCLUDE REGEX "/tests/(win32|package|support/win32|support/package)/")
 # The package's portable parts (the stream format) are tested natively too.
 file(GLOB AMBREL_PORTABLE_PACKAGE_TESTS CONFIGURE_DEPENDS tests/package/portable/*.cpp)
 list(APPEND AMBREL_NATIVE_TESTS ${AMBREL_PORTABLE_PACKAGE_TESTS})

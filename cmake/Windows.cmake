@@ -35,7 +35,7 @@ endif()
 include(GoogleTest)
 # The contract suite runs against this run time too (tests/win32 defines its factory).
 file(GLOB_RECURSE AMBREL_WINDOWS_TESTS CONFIGURE_DEPENDS
-  tests/win32/*.cpp tests/windows/*.cpp tests/contract/*.cpp)
+  tests/win32/*.cpp tests/support/win32/*.cpp tests/contract/*.cpp)
 if(AMBREL_WINDOWS_TESTS)
   add_executable(ambrel_win32_tests ${AMBREL_WINDOWS_TESTS})
   target_include_directories(ambrel_win32_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
@@ -55,7 +55,7 @@ endif()
 
 # The soak on the Windows run time (./ambrel soak runs it in full; CTest briefly).
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/soak/Win32Soak.cpp)
-  add_executable(ambrel_win32_soak fuzz/soak/Win32Soak.cpp tests/win32/Win32Rig.cpp)
+  add_executable(ambrel_win32_soak fuzz/soak/Win32Soak.cpp tests/support/win32/Win32Rig.cpp)
   target_include_directories(ambrel_win32_soak PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz
                              ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(ambrel_win32_soak PRIVATE ambrel_win32 GTest::gtest psapi)
