@@ -10,7 +10,7 @@
 
 #include "FuzzCheck.h"
 #include "control/AmbrelBox.h"
-#include "control/AmbrelBoxProbe.h"
+#include "support/AmbrelBoxProbe.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/headless/Windows932.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "control/AmbrelBoxProbe.h"
+#include "support/AmbrelBoxProbe.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/headless/MapPropertyBag.h"
 #include "persist/FontAttributes.h"

@@ -1,6 +1,6 @@
 # Fuzzing and the soak, sourced by ./ambrel.
-#   ./ambrel fuzz [seconds]   every fuzz target for that long (default 60 s each), then
-#                             the soak
+#   ./ambrel fuzz [seconds]   every fuzz target for that long (default 60 s each, or
+#                             AMBREL_FUZZ_SECONDS)
 #   ./ambrel soak [lines] [seed]  the soak alone (default one million lines), headless
 #                             under ASan, then the long history there (ten million
 #                             lines through a history of a million; AMBREL_SOAK_LONG_LINES,
@@ -54,15 +54,12 @@ cmd_soak() {
   local san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
   mapfile -t flags < <(cmake_flags)
   cmake -S "$ROOT" -B "$BUILD/soak" "${flags[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DAMBREL_SANITIZED=ON >/dev/null
+    -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
   cmake --build "$BUILD/soak" -j"$JOBS" --target ambrel_soak
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$BUILD/soak/fuzz/ambrel_soak" "${1:-1000000}" "${2:-1}" "${AMBREL_SOAK_LONG_LINES:-10000000}"
-  if declare -F build_windows >/dev/null; then
-    ensure_packages "${WINDOWS_PKGS[@]}"
-    soak_windows "${AMBREL_SOAK_WINDOWS_LINES:-20000}" "${2:-1}"
-  fi
+    "$BUILD/soak/ambrel_soak" "${1:-1000000}" "${2:-1}" "${AMBREL_SOAK_LONG_LINES:-10000000}"
+  ensure_packages "${WINDOWS_PKGS[@]}"
+  soak_windows "${AMBREL_SOAK_WINDOWS_LINES:-20000}" "${2:-1}"
 }
 
 # The same soak on the Windows run time under Wine (64-bit build). Real GDI drawing
@@ -82,5 +79,4 @@ cmd_fuzz() {
   ensure_packages "${NATIVE_PKGS[@]}"
   build_fuzz
   run_fuzz_targets "${1:-${AMBREL_FUZZ_SECONDS:-60}}"
-  [ -n "${AMBREL_FUZZ_NO_SOAK:-}" ] || cmd_soak
 }

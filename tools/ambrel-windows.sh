@@ -37,7 +37,9 @@ demo_windows() {
   trap 'demo_unregister; windows_cleanup' EXIT
   build_windows win64 --target ambrel_demo
   local demo=$BUILD/win64/ambrel_demo.exe args=()
-  [ -f "$demo" ] || { echo "the Windows demo is not built yet" >&2; return 2; }
+  case ${1:-} in
+    -h|--help) "$WINE_RUN" --prefix "$BUILD/wine" "$demo" --help; return ;;
+  esac
   if [ $# -ge 1 ]; then args+=("Z:$(realpath "$1" | tr / '\\')"); fi
   if [ -z "${DISPLAY:-}" ]; then
     local png=$BUILD/demo/ambrel-demo.png

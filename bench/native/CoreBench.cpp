@@ -16,7 +16,7 @@
 
 #include "LogText.h"
 #include "control/AmbrelBox.h"
-#include "control/AmbrelBoxProbe.h"
+#include "support/AmbrelBoxProbe.h"
 #include "host/headless/HeadlessHost.h"
 #include "store/clsLines.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "control/AmbrelBox.h"
-#include "control/AmbrelBoxProbe.h"
+#include "support/AmbrelBoxProbe.h"
 #include "host/win32/DisplayAutomation.h"
 #include "host/win32/Win32Host.h"
 #include "host/win32/Win32ScrollBar.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <memory>
 
-#include "control/AmbrelBoxProbe.h"
+#include "support/AmbrelBoxProbe.h"
 #include "host/headless/HeadlessHost.h"
 #include "soak/SoakLoop.h"
 

@@ -12,9 +12,9 @@
 #include <malloc.h>
 #include <cstdlib>
 
-#include "control/AmbrelBoxProbe.h"
+#include "support/AmbrelBoxProbe.h"
 #include "soak/SoakLoop.h"
-#include "win32/Win32Rig.h"
+#include "support/win32/Win32Rig.h"
 
 namespace ambrel::soak {
 namespace {

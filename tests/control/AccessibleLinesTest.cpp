@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "control/AccessibleLines.h"
-#include "control/ControlRig.h"
+#include "support/ControlRig.h"
 
 using namespace ambrel;
 using ambrel::test::ControlRig;

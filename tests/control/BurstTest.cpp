@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/ControlRig.h"
+#include "support/ControlRig.h"
 #include "host/PropertyBag.h"
 
 namespace ambrel::test {

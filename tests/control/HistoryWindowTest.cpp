@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "control/ControlRig.h"
+#include "support/ControlRig.h"
 
 using namespace ambrel;
 using ambrel::test::ControlRig;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "control/ControlRig.h"
+#include "support/ControlRig.h"
 #include "control/KeyRule.h"
 
 using namespace ambrel;

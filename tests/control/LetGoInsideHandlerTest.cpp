@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "control/ControlRig.h"
+#include "support/ControlRig.h"
 
 using namespace ambrel;
 using namespace ambrel::test;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "control/ControlRig.h"
+#include "support/ControlRig.h"
 #include "control/WheelRule.h"
 
 using namespace ambrel;

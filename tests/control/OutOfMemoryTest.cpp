@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control/ControlRig.h"
+#include "support/ControlRig.h"
 #include "support/AllocationLimit.h"
 #include "store/clsLines.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "control/AmbrelBox.h"
-#include "control/AmbrelBoxProbe.h"
+#include "support/AmbrelBoxProbe.h"
 #include "host/Arith.h"
 #include "host/Host.h"
 #include "layout/SurrogatePairs.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "control/ControlRig.h"
+#include "support/ControlRig.h"
 
 using namespace ambrel;
 using ambrel::test::ControlRig;

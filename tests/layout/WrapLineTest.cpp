@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "control/ControlRig.h"
+#include "support/ControlRig.h"
 #include "layout/SurrogatePairs.h"
 #include "layout/WrapLine.h"
 

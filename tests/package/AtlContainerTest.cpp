@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PackageTestSupport.h"
+#include "support/package/PackageTestSupport.h"
 #include "TestContainer.h"
 
 namespace ambrel::package::test {

@@ -19,7 +19,7 @@
 #include "package/AmbrelBoxInterface.h"
 #include "package/Identities.h"
 #include "package/Members.h"
-#include "package/PackageTestSupport.h"
+#include "support/package/PackageTestSupport.h"
 
 namespace ambrel::package::test {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "PackageTestSupport.h"
-#include "win32/UiaClient.h"
+#include "support/package/PackageTestSupport.h"
+#include "support/win32/UiaClient.h"
 #include "TestContainer.h"
 #include "package/Identities.h"
 #include "package/Members.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "PackageTestSupport.h"
+#include "support/package/PackageTestSupport.h"
 #include "StrictContainer.h"
 #include "TestContainer.h"
 #include "package/Identities.h"

@@ -13,7 +13,7 @@
 #include <cwchar>
 #include <string>
 
-#include "PackageTestSupport.h"
+#include "support/package/PackageTestSupport.h"
 #include "TestContainer.h"
 #include "package/Identities.h"
 #include "package/Members.h"

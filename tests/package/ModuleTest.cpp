@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "PackageTestSupport.h"
+#include "support/package/PackageTestSupport.h"
 #include "package/Identities.h"
 #include "package/Members.h"
 

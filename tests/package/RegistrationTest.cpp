@@ -8,7 +8,7 @@
 #include <cwctype>
 #include <string>
 
-#include "PackageTestSupport.h"
+#include "support/package/PackageTestSupport.h"
 #include "TestContainer.h"
 #include "package/AmbrelBoxInterface.h"
 #include "package/Identities.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "PackageTestSupport.h"
+#include "support/package/PackageTestSupport.h"
 
 namespace ambrel::package::test {
 

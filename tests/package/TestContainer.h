@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "PackageTestSupport.h"
-#include "win32/Win32Rig.h"
+#include "support/package/PackageTestSupport.h"
+#include "support/win32/Win32Rig.h"
 #include "package/AmbrelBoxInterface.h"
 
 namespace ambrel::package::test {

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "control/ControlRig.h"
 #include "layout/BeyondAnsiText.h"
-#include "persist/PersistRig.h"
+#include "support/ControlRig.h"
+#include "support/PersistRig.h"
 #include "store/clsLine.h"
 
 using namespace ambrel;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "control/ControlRig.h"
-#include "persist/PersistRig.h"
+#include "support/ControlRig.h"
+#include "support/PersistRig.h"
 #include "store/clsLine.h"
 #include "store/clsLines.h"
 

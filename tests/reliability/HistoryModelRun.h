@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "control/AmbrelBox.h"
-#include "control/AmbrelBoxProbe.h"
+#include "support/AmbrelBoxProbe.h"
 #include "host/PropertyBag.h"
 #include "reliability/HistoryModel.h"
 #include "store/clsLines.h"

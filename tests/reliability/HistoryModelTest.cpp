@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "control/ControlRig.h"
+#include "support/ControlRig.h"
 #include "reliability/HistoryModelRun.h"
 
 namespace ambrel::test {

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "control/ControlRig.h"
+#include "support/ControlRig.h"
 #include "reliability/PictureRun.h"
 
 namespace ambrel::test {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <set>
 
-#include "control/ControlRig.h"
+#include "support/ControlRig.h"
 #include "support/AllocationLimit.h"
 #include "host/headless/RegionSet.h"
 

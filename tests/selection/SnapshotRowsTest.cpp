@@ -2,7 +2,7 @@
 // bottom row first, with every row of the last line taken.
 #include <gtest/gtest.h>
 
-#include "control/ControlRig.h"
+#include "support/ControlRig.h"
 #include "store/clsLine.h"
 
 using namespace ambrel;

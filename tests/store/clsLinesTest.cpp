@@ -3,7 +3,7 @@
 #include <functional>
 #include <new>
 
-#include "control/ControlRig.h"
+#include "support/ControlRig.h"
 #include "support/AllocationLimit.h"
 #include "store/clsLines.h"
 

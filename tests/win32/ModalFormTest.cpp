@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Win32Rig.h"
+#include "support/win32/Win32Rig.h"
 #include "about/frmAbout.h"
 #include "host/win32/ModalForm.h"
 

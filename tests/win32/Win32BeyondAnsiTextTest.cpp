@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Win32Rig.h"
+#include "support/win32/Win32Rig.h"
 #include "host/win32/Win32CodePage.h"
 #include "layout/BeyondAnsiText.h"
 

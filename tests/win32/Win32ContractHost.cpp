@@ -1,5 +1,5 @@
 // The contract suite's factory for the Windows run time: an unsited control window.
-#include "Win32Rig.h"
+#include "support/win32/Win32Rig.h"
 #include "contract/ContractHost.h"
 
 namespace ambrel::contract {

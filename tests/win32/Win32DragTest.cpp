@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Win32Rig.h"
+#include "support/win32/Win32Rig.h"
 
 namespace ambrel::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Win32Rig.h"
+#include "support/win32/Win32Rig.h"
 
 namespace ambrel::test {
 namespace {

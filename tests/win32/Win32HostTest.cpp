@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Win32Rig.h"
+#include "support/win32/Win32Rig.h"
 
 namespace ambrel::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Win32Rig.h"
+#include "support/win32/Win32Rig.h"
 #include "store/clsLines.h"
 
 namespace ambrel::test {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Win32Rig.h"
+#include "support/win32/Win32Rig.h"
 #include "host/win32/Win32ScrollBar.h"
 
 namespace ambrel::test {

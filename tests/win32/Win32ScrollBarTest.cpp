@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Win32Rig.h"
+#include "support/win32/Win32Rig.h"
 
 namespace ambrel::test {
 namespace {

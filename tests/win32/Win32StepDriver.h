@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "win32/Win32Rig.h"
+#include "support/win32/Win32Rig.h"
 
 namespace ambrel::test {
 

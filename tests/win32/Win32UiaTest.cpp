@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "UiaClient.h"
-#include "Win32Rig.h"
+#include "support/win32/UiaClient.h"
+#include "support/win32/Win32Rig.h"
 #include "host/win32/ComPtr.h"
 #include "host/win32/DisplayAutomation.h"
 #include "host/win32/UiaListProvider.h"

@@ -1,7 +1,12 @@
-// The native demo: a control on the headless run time is fed a short log, and its
-// picture is written to a PNG file whose path is printed.
+// The native demo: a control on the headless run time is fed a log, and its picture is
+// written to a PNG file whose path is printed.
 //
-//   ambrel_demo_native [output.png]    (default: ambrel-demo.png next to the program)
+//   ambrel_demo_native [FILE] [--screenshot PNG]    (--help for the usage)
+//
+// Lines come from FILE, else from standard input when it is a file or a pipe that gives
+// any, else from a built-in sample; a named FILE that is empty shows an empty log. The
+// input is read as UTF-8: a byte that does not belong to a valid sequence shows as
+// U+FFFD. The picture goes to PNG, by default ambrel-demo.png next to the program.
 #include <png.h>
 
 #include <algorithm>
@@ -9,7 +14,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "control/AmbrelBox.h"
 #include "host/headless/HeadlessHost.h"
@@ -19,7 +27,79 @@ namespace {
 using ambrel::headless::HeadlessHost;
 using ambrel::headless::Rgb;
 
-std::u16string Utf16(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+constexpr char16_t kReplacement = u'\xFFFD';
+
+// UTF-8 to UTF-16. A byte that does not start or continue a valid sequence (overlong
+// forms, surrogates and values past U+10FFFF included) becomes one U+FFFD.
+std::u16string FromUtf8(std::string_view in) {
+    std::u16string out;
+    out.reserve(in.size());
+    size_t i = 0;
+    while (i < in.size()) {
+        const auto b0 = static_cast<unsigned char>(in[i]);
+        if (b0 < 0x80) {
+            out.push_back(b0);
+            ++i;
+            continue;
+        }
+        const int more = b0 >= 0xF8 ? 0 : b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : 0;
+        char32_t c = b0 & (0x3F >> more);
+        bool ok = more > 0 && i + more < in.size();
+        for (int k = 1; ok && k <= more; ++k) {
+            const auto b = static_cast<unsigned char>(in[i + k]);
+            ok = (b & 0xC0) == 0x80;
+            c = (c << 6) | (b & 0x3F);
+        }
+        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        ok = ok && c >= kLeast[more] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+        if (!ok) {
+            out.push_back(kReplacement);
+            ++i;
+        } else if (c >= 0x10000) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            i += more + 1;
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+            i += more + 1;
+        }
+    }
+    return out;
+}
+
+// The lines of a source, without their line ends ("\n" or "\r\n").
+std::vector<std::string> ReadLines(std::FILE* source) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (int ch; (ch = std::fgetc(source)) != EOF;) {
+        if (ch != '\n') {
+            line.push_back(static_cast<char>(ch));
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        line.clear();
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+// Standard input is read only when it is a file or a pipe, never a terminal.
+bool StdinGivesInput() {
+    struct stat st {};
+    return fstat(0, &st) == 0 && (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode));
+}
+
+void Usage(std::FILE* to) {
+    std::fputs(
+        "usage: ambrel_demo_native [FILE] [--screenshot PNG]\n"
+        "Shows a log in the control on the headless run time and writes its picture to PNG\n"
+        "(default: ambrel-demo.png next to the program), then prints the PNG's path.\n"
+        "Lines come from FILE, else from standard input when it is a file or a pipe that\n"
+        "gives any, else from a built-in sample; an empty FILE shows an empty log.\n"
+        "Input is read as UTF-8; bytes that are not valid UTF-8 show as U+FFFD.\n",
+        to);
+}
 
 const char* const kLog[] = {
     "09:00:01 service starting",
@@ -64,14 +144,42 @@ std::vector<png_byte> Picture(HeadlessHost& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path out =
-        argc > 1 ? std::filesystem::path(argv[1])
-                 : std::filesystem::weakly_canonical(argv[0]).parent_path() / "ambrel-demo.png";
+    std::filesystem::path out;
+    std::string file;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") {
+            Usage(stdout);
+            return 0;
+        } else if (a == "--screenshot" && i + 1 < argc) {
+            out = argv[++i];
+        } else if (a.starts_with("-") || !file.empty()) {
+            Usage(stderr);
+            return 2;
+        } else {
+            file = a;
+        }
+    }
+    if (out.empty()) out = std::filesystem::weakly_canonical(argv[0]).parent_path() / "ambrel-demo.png";
+
+    std::vector<std::string> lines;
+    if (!file.empty()) {
+        std::FILE* source = std::fopen(file.c_str(), "rb");
+        if (!source) {
+            std::fprintf(stderr, "ambrel_demo_native: cannot open %s\n", file.c_str());
+            return 2;
+        }
+        lines = ReadLines(source);
+        std::fclose(source);
+    } else {
+        if (StdinGivesInput()) lines = ReadLines(stdin);
+        if (lines.empty()) lines.assign(std::begin(kLog), std::end(kLog));
+    }
     try {
         HeadlessHost host;
         ambrel::AmbrelBox box(host);
         host.DeliverResize(6000, 3300);  // 400 x 220 pixels
-        for (const char* line : kLog) box.AddLine(Utf16(line));
+        for (const std::string& line : lines) box.AddLine(FromUtf8(line));
         for (const auto& e : host.Errors()) std::fprintf(stderr, "event error: %s\n", e.what());
 
         std::vector<png_byte> rgb = Picture(host);

@@ -9,7 +9,8 @@
 // form without COM.
 //
 // Lines come from FILE, else from standard input when it is a file or a pipe that gives
-// any, else from a built-in sample. With --screenshot the demo waits until every line is
+// any, else from a built-in sample; a named FILE that is empty shows an empty log. The
+// input is read as UTF-8: bytes that are not valid UTF-8 show as U+FFFD. With --screenshot the demo waits until every line is
 // in, saves the form's picture as PNG (through the platform's imaging component) and
 // exits; without it the form stays open until it is closed.
 #include <windows.h>
@@ -367,8 +368,9 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-// Reads lines from the source and posts each one to the form.
-void Feed(HWND form, FILE* source, bool interactive) {
+// Reads lines from the source and posts each one to the form; the sample only when no
+// FILE was named and standard input gave nothing.
+void Feed(HWND form, FILE* source, bool sampleWhenEmpty, bool interactive) {
     std::vector<std::string> lines;
     char buf[4096];
     std::string line;
@@ -387,13 +389,27 @@ void Feed(HWND form, FILE* source, bool interactive) {
             any = true;
         }
     }
-    if (!any) {
+    if (!any && sampleWhenEmpty) {
         for (const char* s : kSample) {
             PostMessageW(form, kLineMessage, 0, reinterpret_cast<LPARAM>(new std::u16string(FromUtf8(s))));
             if (interactive) Sleep(250);  // a log that grows while it is watched
         }
     }
     PostMessageW(form, kEndMessage, 0, 0);
+}
+
+void Usage() {
+    std::fputs(
+        "usage: ambrel_demo.exe [FILE] [--screenshot PNG] [--module OCX | --direct]\n"
+        "Shows a log in the control on a form. By default it registers the module OCX\n"
+        "(package\\Ambrel.ocx beside the demo) and sites the control as a container would;\n"
+        "--direct puts the control on the form without COM.\n"
+        "Lines come from FILE, else from standard input when it is a file or a pipe that\n"
+        "gives any, else from a built-in sample; an empty FILE shows an empty log.\n"
+        "Input is read as UTF-8; bytes that are not valid UTF-8 show as U+FFFD.\n"
+        "--screenshot saves the form's picture as PNG once every line is in, and exits.\n",
+        stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -409,7 +425,11 @@ int main() {
         if (a == L"--screenshot" && i + 1 < argc) demo.screenshot = argv[++i];
         else if (a == L"--module" && i + 1 < argc) ocx = argv[++i];
         else if (a == L"--direct") direct = true;
-        else file = a;
+        else if (a == L"--help" || a == L"-h") {
+            LocalFree(argv);
+            Usage();
+            return 0;
+        } else file = a;
     }
     LocalFree(argv);
     if (ocx.empty()) {
@@ -465,7 +485,7 @@ int main() {
         demo.view->Place(client);
         ShowWindow(form, SW_SHOWNORMAL);
 
-        std::thread feeder(Feed, form, source, demo.screenshot.empty());
+        std::thread feeder(Feed, form, source, file.empty(), demo.screenshot.empty());
         MSG msg;
         while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
             TranslateMessage(&msg);

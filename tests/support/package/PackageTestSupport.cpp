@@ -1,4 +1,4 @@
-#include "PackageTestSupport.h"
+#include "support/package/PackageTestSupport.h"
 
 #include "package/Identities.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "control/AmbrelBox.h"
-#include "control/AmbrelBoxProbe.h"
+#include "support/AmbrelBoxProbe.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/headless/MapPropertyBag.h"
 

@@ -1,4 +1,4 @@
-#include "Win32Rig.h"
+#include "support/win32/Win32Rig.h"
 
 #include <gtest/gtest.h>
 #include <olectl.h>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "control/AmbrelBox.h"
-#include "control/AmbrelBoxProbe.h"
+#include "support/AmbrelBoxProbe.h"
 #include "host/win32/Win32Host.h"
 
 namespace ambrel::test {
