@@ -79,6 +79,8 @@ if(TARGET ambrel_demo AND TARGET ambrel_ocx)
   add_dependencies(ambrel_demo ambrel_ocx)
 endif()
 
+add_subdirectory(examples)  # the host examples, run under Wine against the module
+
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/bench/windows/CMakeLists.txt)
   add_subdirectory(bench/windows)
 endif()
