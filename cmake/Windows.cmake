@@ -44,4 +44,5 @@ add_executable(ambrel_demo tools/windows/AmbrelDemo.cpp)
 target_link_libraries(ambrel_demo PRIVATE ambrel_win32 windowscodecs)
 add_dependencies(ambrel_demo ambrel_ocx)
 
+add_subdirectory(examples)  # the host examples, run under Wine against the module
 add_subdirectory(bench/windows)
