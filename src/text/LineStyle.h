@@ -22,6 +22,8 @@
 // component or with one above 255, an unknown colour kind) ends that sequence's
 // processing, keeping what the parameters before it set.
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,15 +41,32 @@ struct TextMarks {
     bool tab = false;     // its widths depend on position
 };
 
+namespace detail {
+// The top bit of every 16-bit lane of v that is zero (and maybe of lanes above one):
+// nonzero exactly when some lane is zero.
+constexpr uint64_t ZeroLanes(uint64_t v) {
+    return (v - 0x0001000100010001u) & ~v & 0x8000800080008000u;
+}
+}  // namespace detail
+
 inline TextMarks FindMarks(std::u16string_view line) {
-    TextMarks marks;
-    for (const char16_t c : line) {
-        // One compare keeps every printable unit on the fast branch.
-        if (c > kEscape) continue;
-        if (c == kEscape) marks.escape = true;
-        if (c == kTab) marks.tab = true;
+    // Four units a step and no branch but the loop's: about twice as fast as a loop
+    // over units where the compiler does not vectorise.
+    constexpr uint64_t kEscapes = 0x001B001B001B001Bu, kTabs = 0x0009000900090009u;
+    uint64_t escape = 0, tab = 0;
+    const char16_t* units = line.data();
+    size_t i = 0;
+    for (; i + 4 <= line.size(); i += 4) {
+        uint64_t v;
+        std::memcpy(&v, units + i, sizeof v);
+        escape |= detail::ZeroLanes(v ^ kEscapes);
+        tab |= detail::ZeroLanes(v ^ kTabs);
     }
-    return marks;
+    for (; i < line.size(); ++i) {
+        escape |= units[i] == kEscape;
+        tab |= units[i] == kTab;
+    }
+    return {escape != 0, tab != 0};
 }
 
 struct StyledLine {

@@ -102,21 +102,28 @@ TEST(LineStyle, WhatALineSetsNeverReachesTheNextLine) {
     EXPECT_TRUE(next.trueColors.empty());
 }
 
-TEST(LineStyle, FindMarksSeesTabsAndEscapesInOneScan) {
-    struct Mark {
+TEST(LineStyle, FindMarksSeesATabOrAnEscapeWhereverItStands) {
+    // Near misses (U+001A, U+011B, U+1B1B, U+0109, U+0A09) everywhere else, so a unit
+    // that only shares a byte with a mark is not one.
+    const std::u16string misses = u"\u001A\u011B\u1B1B\u0109\u0A09";
+    for (size_t length = 0; length <= 11; ++length) {
         std::u16string line;
-        bool escape, tab;
-    };
-    for (const Mark& m : std::vector<Mark>{{u"", false, false},
-                                           {u"plain \u00e9\U0001F600 text", false, false},
-                                           {u"a\tb", false, true},
-                                           {Esc(u"a␛[0m"), true, false},
-                                           {Esc(u"\t␛"), true, true},
-                                           {u"\u001A\u001C\r\n", false, false}}) {
-        const text::TextMarks marks = text::FindMarks(m.line);
-        EXPECT_EQ(marks.escape, m.escape);
-        EXPECT_EQ(marks.tab, m.tab);
+        for (size_t k = 0; k < length; ++k) line += misses[k % misses.size()];
+        const text::TextMarks none = text::FindMarks(line);
+        EXPECT_FALSE(none.escape || none.tab) << length;
+        for (size_t at = 0; at < length; ++at) {
+            SCOPED_TRACE(testing::Message() << "length " << length << " at " << at);
+            for (const char16_t mark : {text::kEscape, text::kTab}) {
+                std::u16string marked = line;
+                marked[at] = mark;
+                const text::TextMarks marks = text::FindMarks(marked);
+                EXPECT_EQ(marks.escape, mark == text::kEscape);
+                EXPECT_EQ(marks.tab, mark == text::kTab);
+            }
+        }
     }
+    const text::TextMarks both = text::FindMarks(Esc(u"plain\t text ␛[0m"));
+    EXPECT_TRUE(both.escape && both.tab);
 }
 
 TEST(Palette, SixteenColoursThenTheCubeThenTheGreys) {
