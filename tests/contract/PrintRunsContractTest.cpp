@@ -42,12 +42,7 @@ struct PrintRunsContract : ::testing::Test {
         s.SetHeight(host.ScaleY(static_cast<float>(height), host::kScalePixels, host::kScaleTwips));
         s.Cls();
     }
-    std::vector<uint32_t> Image() {
-        std::vector<uint32_t> px;
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x) px.push_back(rt->BufferPixel(x, y));
-        return px;
-    }
+    std::vector<uint32_t> Image() { return rt->BufferImage(width, height); }
     // How many pixels of [left, right) x [top, bottom) have the colour c.
     int32_t Count(int32_t left, int32_t right, int32_t top, int32_t bottom, uint32_t c) {
         int32_t n = 0;
