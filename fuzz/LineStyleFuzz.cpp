@@ -27,12 +27,13 @@ std::u16string Units(const std::string& bytes) {
     return s;
 }
 
-// The line less its whole sequences, found at every ESC from the left.
+// The line less its whole sequences, found at every ESC from the left. An ESC '[' or
+// ESC ']' that does not finish as a CSI or OSC is no sequence of the third kind.
 std::string ReferenceVisible(const std::string& line) {
     static const std::regex kWhole(
         "\\x1B(\\[[\\x30-\\x3F]*[\\x20-\\x2F]*[\\x40-\\x7E]"
         "|\\][\\s\\S]*?(\\x07|\\x1B\\\\)"
-        "|[\\x20-\\x2F]*[\\x30-\\x7E])");
+        "|(?![\\[\\]])[\\x20-\\x2F]*[\\x30-\\x7E])");
     std::string visible;
     for (size_t i = 0; i < line.size();) {
         std::smatch m;

@@ -57,7 +57,8 @@ public:
     virtual void EndBand() = 0;
     virtual float TextWidth(const std::u16string& text) = 0;
     virtual float TextHeight(const std::u16string& text) = 0;
-    // The current font's average character width, a whole number of pixels.
+    // The current font's average character width, a whole number of pixels: eight of
+    // them make a tab stop.
     virtual float AveCharWidth() = 0;
 
     virtual OleColor ForeColor() const = 0;
