@@ -3,9 +3,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/Color.h"
 #include "host/Gdi.h"
+#include "host/PrintRun.h"
 #include "host/StdFont.h"
 
 namespace ambrel::host {
@@ -30,6 +33,15 @@ public:
     // PrintFrom(text, 0); a caller that prints only the rows of a tall text that can
     // show passes how many rows it leaves out above.
     virtual void PrintFrom(const std::u16string& text, int32_t firstRow) = 0;
+    // Prints one row (no CR LF in it) where PrintFrom(row, firstRow) would, in the
+    // colours of its runs (starts ascending, counted in code units of row); the units
+    // before the first run's start print in ForeColor. A run whose back differs from
+    // BackColor fills its characters' cells, the row's height by their advances. A tab
+    // prints nothing and advances to the next tab stop (every eight AveCharWidth from
+    // where the row starts), a whole stop when it starts on one. Then CurrentX is 0 and
+    // CurrentY one row below the printed one.
+    virtual void PrintRuns(std::u16string_view row, const std::vector<PrintRun>& runs,
+                           int32_t firstRow) = 0;
     // The whole number of pixels from one printed row to the next in the current font,
     // the same for every row of every Print; 0 when rows do not lie a whole number of
     // pixels apart.
@@ -45,6 +57,9 @@ public:
     virtual void EndBand() = 0;
     virtual float TextWidth(const std::u16string& text) = 0;
     virtual float TextHeight(const std::u16string& text) = 0;
+    // The current font's average character width, a whole number of pixels: eight of
+    // them make a tab stop.
+    virtual float AveCharWidth() = 0;
 
     virtual OleColor ForeColor() const = 0;
     virtual void SetForeColor(OleColor c) = 0;

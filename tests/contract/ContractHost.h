@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "host/Host.h"
 
@@ -16,6 +17,13 @@ public:
     virtual host::Host& Host() = 0;
     // The colour (0x00BBGGRR) of a pixel of pctBuffer's persistent image.
     virtual uint32_t BufferPixel(int32_t x, int32_t y) = 0;
+    // The top left width x height pixels of that image, row by row.
+    std::vector<uint32_t> BufferImage(int32_t width, int32_t height) {
+        std::vector<uint32_t> px;
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) px.push_back(BufferPixel(x, y));
+        return px;
+    }
 };
 
 std::unique_ptr<ContractHost> MakeContractHost();

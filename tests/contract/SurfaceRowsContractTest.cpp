@@ -33,12 +33,7 @@ struct SurfaceRows : ::testing::Test {
         ASSERT_EQ(s.PixelRow(s.Height()), height);
         s.Cls();
     }
-    std::vector<uint32_t> Image() {
-        std::vector<uint32_t> px;
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x) px.push_back(rt->BufferPixel(x, y));
-        return px;
-    }
+    std::vector<uint32_t> Image() { return rt->BufferImage(width, height); }
     bool RowHasInk(const std::vector<uint32_t>& px, int32_t y) const {
         for (int32_t x = 0; x < width; ++x)
             if (px[static_cast<size_t>(y * width + x)] != kBack) return true;

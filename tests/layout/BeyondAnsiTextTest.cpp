@@ -113,6 +113,7 @@ TEST(CharWidths, OnlyRoundTripSingleBytesUseTheTableAndMeasuredWidthsLastUntilFo
         void SetCurrentY(float) override {}
         void Print(const std::u16string&) override {}
         void PrintFrom(const std::u16string&, int32_t) override {}
+        void PrintRuns(std::u16string_view, const std::vector<host::PrintRun>&, int32_t) override {}
         int32_t RowPixels() override { return 1; }
         int32_t PixelRow(float) override { return 0; }
         void MoveRows(int32_t) override {}
@@ -123,6 +124,7 @@ TEST(CharWidths, OnlyRoundTripSingleBytesUseTheTableAndMeasuredWidthsLastUntilFo
             return t.size() == 2 ? 30.4f : 7.5f;  // rounded half to even: 30 and 8
         }
         float TextHeight(const std::u16string&) override { return 1; }
+        float AveCharWidth() override { return 1; }
         host::OleColor ForeColor() const override { return 0; }
         void SetForeColor(host::OleColor) override {}
         host::OleColor BackColor() const override { return 0; }

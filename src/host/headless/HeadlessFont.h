@@ -40,6 +40,9 @@ public:
     // the zero-width ones none and the rest the width of '?'.
     float GlyphWidthPixels(char32_t ch) const;
     float RowHeightPixels() const;
+    // The average character width of the face: the advance of 'x', as a raster face
+    // reports it.
+    float AveCharWidthPixels() const { return CharWidthPixels('x'); }
 
     // Test hook: fixes the metrics whatever the attributes say, until cleared.
     void SetMetrics(const std::array<float, 256>& widthsPx, float rowHeightPx);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/Arith.h"
 #include "host/headless/HeadlessGdi.h"
+#include "layout/TabStops.h"
 
 namespace ambrel::headless {
 
@@ -28,7 +30,7 @@ void HeadlessSurface::Cls() {
     currentY_ = 0;
 }
 
-float HeadlessSurface::CharWidthPx(const std::u16string& text, size_t i) const {
+float HeadlessSurface::CharWidthPx(std::u16string_view text, size_t i) const {
     const char16_t c = text[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] <= 0xDFFF)
@@ -56,17 +58,42 @@ void HeadlessSurface::BeginBand(int32_t top, int32_t bottom) {
     bandBottom_ = bottom;
 }
 
-void HeadlessSurface::PrintFrom(const std::u16string& text, int32_t firstRow) {
-    const double rowPx = font_->RowHeightPixels();
-    const Rgb ink = ResolveColor(foreColor_);
+std::pair<int32_t, int32_t> HeadlessSurface::RowSpan(float startY, int64_t row, double yTw) {
     // With whole-pixel rows every row lies that many pixels below the first, exactly;
     // otherwise rows are placed by adding up their heights in twips.
     const int32_t pitch = RowPixels();
-    const int64_t firstTop = PixelRow(currentY_);
+    if (pitch > 0) {
+        const int64_t top =
+            std::clamp<int64_t>(PixelRow(startY) + row * pitch, -1000000000, 1000000000);
+        return {static_cast<int32_t>(top), static_cast<int32_t>(std::min<int64_t>(top + pitch, 2000000000))};
+    }
+    const double yPx = yTw / twips_.perPixelY;
+    return {ToGrid(yPx), ToGrid(yPx + font_->RowHeightPixels())};
+}
+
+void HeadlessSurface::FillInBand(int32_t left, int32_t right, int32_t top, int32_t bottom, Rgb color) {
+    if (banded_) {
+        top = std::max(top, bandTop_);
+        bottom = std::min(bottom, bandBottom_);
+    }
+    raster_.FillRect(left, top, right, bottom, color);
+}
+
+void HeadlessSurface::InkCell(int32_t left, int32_t right, int32_t top, int32_t bottom, Rgb ink) {
+    if (right - left >= 2) --right;
+    if (bottom - top >= 3) { ++top; --bottom; }
+    FillInBand(left, right, top, bottom, ink);
+}
+
+void HeadlessSurface::PrintFrom(const std::u16string& text, int32_t firstRow) {
+    const double rowPx = font_->RowHeightPixels();
+    const Rgb ink = ResolveColor(foreColor_);
+    const float startY = currentY_;
     int64_t row = std::max(firstRow, 0);
     double yTw = currentY_;
     for (int64_t r = 0; r < row; ++r) yTw += rowPx * twips_.perPixelY;
     double xPx = row == 0 ? currentX_ / twips_.perPixelX : 0;
+    auto span = RowSpan(startY, row, yTw);
     const size_t n = text.size();
     for (size_t i = 0; i <= n; ++i) {
         if (i == n || (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')) {
@@ -74,33 +101,46 @@ void HeadlessSurface::PrintFrom(const std::u16string& text, int32_t firstRow) {
             ++row;
             xPx = 0;
             ++i;
+            span = RowSpan(startY, row, yTw);
             continue;
         }
         const double w = CharWidthPx(text, i);
-        if (text[i] != u' ' && xPx < raster_.Width()) {
-            const double yPx = yTw / twips_.perPixelY;
-            int32_t l = ToGrid(xPx), r = ToGrid(xPx + w);
-            int32_t t, b;
-            if (pitch > 0) {
-                const int64_t top = std::clamp<int64_t>(firstTop + row * pitch, -1000000000, 1000000000);
-                t = static_cast<int32_t>(top);
-                b = static_cast<int32_t>(std::min<int64_t>(top + pitch, 2000000000));
-            } else {
-                t = ToGrid(yPx);
-                b = ToGrid(yPx + rowPx);
-            }
-            if (r - l >= 2) --r;
-            if (b - t >= 3) { ++t; --b; }
-            if (banded_) {
-                t = std::max(t, bandTop_);
-                b = std::min(b, bandBottom_);
-            }
-            raster_.FillRect(l, t, r, b, ink);
-        }
+        if (text[i] != u' ' && xPx < raster_.Width())
+            InkCell(ToGrid(xPx), ToGrid(xPx + w), span.first, span.second, ink);
         xPx += w;
     }
     currentX_ = 0;
     currentY_ = static_cast<float>(yTw);
+}
+
+void HeadlessSurface::PrintRuns(std::u16string_view text, const std::vector<host::PrintRun>& runs,
+                                int32_t firstRow) {
+    const double rowPx = font_->RowHeightPixels();
+    const int64_t row = std::max(firstRow, 0);
+    double yTw = currentY_;
+    for (int64_t r = 0; r < row; ++r) yTw += rowPx * twips_.perPixelY;
+    const auto [top, bottom] = RowSpan(currentY_, row, yTw);
+    const int32_t stop = layout::TabStop(static_cast<int32_t>(font_->AveCharWidthPixels()));
+    double xPx = row == 0 ? currentX_ / twips_.perPixelX : 0;
+    int32_t along = 0;  // whole pixels from the row's start: advances are whole pixels
+    host::OleColor fore = foreColor_, back = backColor_;
+    size_t next = 0;  // the first run not yet started
+    for (size_t i = 0; i < text.size() && xPx < raster_.Width(); ++i) {
+        for (; next < runs.size() && runs[next].start <= static_cast<int64_t>(i); ++next) {
+            fore = runs[next].fore;
+            back = runs[next].back;
+        }
+        const bool tab = text[i] == u'\t';
+        const int32_t w = tab ? layout::TabWidthAt(along, stop)
+                              : static_cast<int32_t>(CharWidthPx(text, i));
+        const int32_t l = ToGrid(xPx), r = ToGrid(xPx + w);
+        if (back != backColor_) FillInBand(l, r, top, bottom, ResolveColor(back));
+        if (!tab && text[i] != u' ') InkCell(l, r, top, bottom, ResolveColor(fore));
+        xPx += w;
+        along = host::CheckedAdd(along, w);
+    }
+    currentX_ = 0;
+    currentY_ = static_cast<float>(yTw + rowPx * twips_.perPixelY);
 }
 
 float HeadlessSurface::TextWidth(const std::u16string& text) {
@@ -115,6 +155,10 @@ float HeadlessSurface::TextWidth(const std::u16string& text) {
         row += CharWidthPx(text, i);
     }
     return static_cast<float>(std::max(widest, row) * twips_.perPixelX);
+}
+
+float HeadlessSurface::AveCharWidth() {
+    return static_cast<float>(font_->AveCharWidthPixels() * twips_.perPixelX);
 }
 
 float HeadlessSurface::TextHeight(const std::u16string& text) {

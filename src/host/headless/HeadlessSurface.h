@@ -6,6 +6,7 @@
 // where each character landed.
 #pragma once
 #include <memory>
+#include <utility>
 
 #include "host/Surface.h"
 #include "host/headless/HeadlessFont.h"
@@ -29,6 +30,8 @@ public:
     void SetCurrentY(float y) override { currentY_ = y; }
     void Print(const std::u16string& text) override { PrintFrom(text, 0); }
     void PrintFrom(const std::u16string& text, int32_t firstRow) override;
+    void PrintRuns(std::u16string_view row, const std::vector<host::PrintRun>& runs,
+                   int32_t firstRow) override;
     int32_t RowPixels() override;
     int32_t PixelRow(float y) override;
     void MoveRows(int32_t dy) override { raster_.MoveRows(dy); }
@@ -36,6 +39,7 @@ public:
     void EndBand() override { banded_ = false; }
     float TextWidth(const std::u16string& text) override;
     float TextHeight(const std::u16string& text) override;
+    float AveCharWidth() override;
 
     host::OleColor ForeColor() const override { return foreColor_; }
     void SetForeColor(host::OleColor c) override { foreColor_ = c; }
@@ -63,7 +67,14 @@ public:
 private:
     // The advance of code unit i of text: a surrogate pair's on its first unit, 0 on
     // its second.
-    float CharWidthPx(const std::u16string& text, size_t i) const;
+    float CharWidthPx(std::u16string_view text, size_t i) const;
+    // The pixel rows [top, bottom) of row `row` of a Print that started at CurrentY =
+    // startY, the row's top lying yTw twips down.
+    std::pair<int32_t, int32_t> RowSpan(float startY, int64_t row, double yTw);
+    // Fills the glyph cell [left, right) of the row [top, bottom), less its margins.
+    void InkCell(int32_t left, int32_t right, int32_t top, int32_t bottom, Rgb ink);
+    // Fills [left, right) x [top, bottom) within the band, when there is one.
+    void FillInBand(int32_t left, int32_t right, int32_t top, int32_t bottom, Rgb color);
     void ResizeRaster();
 
     HeadlessGdi& gdi_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/Errors.h"
+#include "layout/TabStops.h"
 
 namespace ambrel::win32 {
 
@@ -108,6 +109,61 @@ void GdiSurface::PrintFrom(const std::u16string& text, int32_t firstRow) {
     currentY_ = static_cast<float>(currentY_ + advanced * scale_.TwipsY(rowPixels_));
 }
 
+void GdiSurface::PrintRuns(std::u16string_view text, const std::vector<host::PrintRun>& runs,
+                           int32_t firstRow) {
+    const HDC dc = FontDc();
+    SetBkMode(dc, TRANSPARENT);
+    SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    const int32_t stop = layout::TabStop(tm.tmAveCharWidth);
+    const int64_t skipped = std::max(firstRow, 0);
+    const int start = skipped == 0 ? scale_.PixelsX(currentX_) : 0;
+    const int64_t y = scale_.PixelsY(currentY_) + skipped * rowPixels_;
+    // Past the range of a device coordinate nothing can show.
+    if (y > -(int64_t{1} << 27) && y < (int64_t{1} << 27)) {
+        const int top = static_cast<int>(y);
+        int x = start;
+        host::OleColor fore = fore_, back = back_;
+        size_t next = 0;  // the first run not yet started
+        auto colourAt = [&](size_t i) {
+            for (; next < runs.size() && runs[next].start <= static_cast<int64_t>(i); ++next) {
+                fore = runs[next].fore;
+                back = runs[next].back;
+            }
+        };
+        for (size_t i = 0; i < text.size();) {
+            colourAt(i);
+            const host::OleColor segmentFore = fore, segmentBack = back;
+            int width = 0;
+            size_t end = i + 1;
+            if (text[i] == u'\t') {
+                width = layout::TabWidthAt(x - start, stop);
+            } else {
+                // One TextOut for the longest stretch in one pair of colours up to a tab,
+                // so a row in one colour prints as PrintFrom prints it.
+                for (; end < text.size() && text[end] != u'\t'; ++end) {
+                    colourAt(end);
+                    if (fore != segmentFore || back != segmentBack) break;
+                }
+                SIZE size{};
+                GetTextExtentPoint32W(dc, WideText(text.substr(i, end - i)),
+                                      static_cast<int>(end - i), &size);
+                width = size.cx;
+            }
+            if (segmentBack != back_) Fill(dc, RECT{x, top, x + width, top + rowPixels_}, segmentBack);
+            if (text[i] != u'\t') {
+                SetTextColor(dc, TranslateColor(segmentFore));
+                TextOutW(dc, x, top, WideText(text.substr(i, end - i)), static_cast<int>(end - i));
+            }
+            x += width;
+            i = end;
+        }
+    }
+    currentX_ = 0;
+    currentY_ = static_cast<float>(currentY_ + (skipped + 1) * scale_.TwipsY(rowPixels_));
+}
+
 int32_t GdiSurface::RowPixels() {
     FontDc();
     return rowPixels_ > 0 ? rowPixels_ : 0;
@@ -147,6 +203,12 @@ float GdiSurface::TextWidth(const std::u16string& text) {
         widest = std::max(widest, static_cast<int>(size.cx));
     }
     return scale_.TwipsX(widest);
+}
+
+float GdiSurface::AveCharWidth() {
+    TEXTMETRICW tm{};
+    GetTextMetricsW(FontDc(), &tm);
+    return scale_.TwipsX(tm.tmAveCharWidth);
 }
 
 float GdiSurface::TextHeight(const std::u16string& text) {

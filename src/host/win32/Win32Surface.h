@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/Surface.h"
 #include "host/win32/GdiObjects.h"
@@ -34,6 +36,8 @@ public:
     void SetCurrentY(float y) override { currentY_ = y; }
     void Print(const std::u16string& text) override { PrintFrom(text, 0); }
     void PrintFrom(const std::u16string& text, int32_t firstRow) override;
+    void PrintRuns(std::u16string_view row, const std::vector<host::PrintRun>& runs,
+                   int32_t firstRow) override;
     int32_t RowPixels() override;
     int32_t PixelRow(float y) override { return scale_.PixelsY(y); }
     void MoveRows(int32_t dy) override;
@@ -41,6 +45,7 @@ public:
     void EndBand() override;
     float TextWidth(const std::u16string& text) override;
     float TextHeight(const std::u16string& text) override;
+    float AveCharWidth() override;
 
     host::OleColor ForeColor() const override { return fore_; }
     void SetForeColor(host::OleColor c) override;
