@@ -54,7 +54,7 @@ TEST(FontProperty, PutMirrorsIntoThreeDistinctFontsRemeasuresAndRedrawsWithoutNo
     rig.box->AddLine(u"abc");
     const auto oldWidths = rig.Widths();
     const int32_t oldHeight = rig.LineHeight();
-    const int32_t gen = AmbrelBoxProbe::CalcGen(*rig.box);
+    const int32_t gen = AmbrelBoxProbe::PictureOf(*rig.box).CalcGen();
     const int blits = rig.host.Gdi().BlitCount();
 
     host::FontRef mine = rig.host.NewStdFont();
@@ -76,7 +76,7 @@ TEST(FontProperty, PutMirrorsIntoThreeDistinctFontsRemeasuresAndRedrawsWithoutNo
     EXPECT_GT(rig.Widths()['a'], oldWidths['a']);
     EXPECT_GT(rig.LineHeight(), oldHeight);
     EXPECT_EQ(rig.host.Gdi().BlitCount(), blits + 1);
-    EXPECT_EQ(AmbrelBoxProbe::CalcGen(*rig.box), gen);
+    EXPECT_EQ(AmbrelBoxProbe::PictureOf(*rig.box).CalcGen(), gen);
     EXPECT_TRUE(rig.host.PropertyChanges().empty());
 
     // Later changes to the host's object reach nothing of the control.
@@ -109,7 +109,7 @@ TEST(FontProperty, LinesWrappedBeforeAPutKeepTheirBreaksUntilTheNextResize) {
     const std::u16string text(30, u'a');
     rig.box->AddLine(text);
     const std::u16string before = rig.Lines().Item(1).BrokenLine();
-    const int32_t rowsBefore = rig.Lines().Item(1).NumLines();
+    const int32_t rowsBefore = rig.Lines().Item(1).RowCount();
 
     host::FontRef big = rig.host.NewStdFont();
     big->PutProperty(host::kFontSize, Variant::R8(16.5));
@@ -117,8 +117,8 @@ TEST(FontProperty, LinesWrappedBeforeAPutKeepTheirBreaksUntilTheNextResize) {
     rig.box->AddLine(text);
 
     EXPECT_EQ(rig.Lines().Item(2).BrokenLine(), before);  // drawn again, not wrapped again
-    EXPECT_EQ(rig.Lines().Item(2).NumLines(), rowsBefore);
-    EXPECT_GT(rig.Lines().Item(1).NumLines(), rowsBefore);  // the new widths
+    EXPECT_EQ(rig.Lines().Item(2).RowCount(), rowsBefore);
+    EXPECT_GT(rig.Lines().Item(1).RowCount(), rowsBefore);  // the new widths
 
     rig.Resize();
     EXPECT_EQ(rig.Lines().Item(2).BrokenLine(), rig.Lines().Item(1).BrokenLine());

@@ -26,14 +26,14 @@ void AmbrelBox::SetFont(host::FontRef& fontNew) {
     CopyFont(*fontText, host_.Display().Font());
     // New widths for lines wrapped from now on; nCalcGen stays, so lines wrapped
     // earlier keep their breaks until the next resize or MaxMargin put.
-    MeasureChars();
+    picture_.MeasureChars();
     DrawLines();
 }
 
 host::StdFont& AmbrelBox::CopyFont(host::StdFont& fontFrom, host::StdFont& fontTo) {
     // The surfaces' fonts are theirs alone and change only through here: the record of
     // the last picture tells a font change by this count.
-    ++fontCopies_;
+    picture_.FontCopied();
     // One attribute at a time: each put takes effect before the next get, so copying a
     // font onto itself puts every value back unchanged.
     for (const persist::FontAttribute& a : persist::kFontAttributes)
