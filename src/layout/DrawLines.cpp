@@ -161,7 +161,7 @@ void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool always
         for (const Taken& t : taken) fresh.push_back(t.pic);
         std::vector<PixelBand> bands;
         int32_t shift = 0;
-        if (highlight != 0 || !PlanReuse(record, key, fresh, bufferRows, shift, bands)) {
+        if (!PlanReuse(highlight, record, key, fresh, bufferRows, shift, bands)) {
             buffer.Cls();
             printAll();
         } else {
@@ -207,11 +207,12 @@ void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool always
 // went or moved otherwise; each band is cleared and every line that reaches it printed
 // again into it, so every pixel outside the bands has the same lines over it, in the
 // same order, as the moved pixel had.
-bool LinePicture::PlanReuse(const PictureRecord& record, const PictureKey& key,
-                          const std::vector<PictureLine>& fresh, int64_t rows,
-                          int32_t& shiftOut, std::vector<PixelBand>& bands) const {
+bool LinePicture::PlanReuse(host::RegionHandle highlight, const PictureRecord& record,
+                            const PictureKey& key, const std::vector<PictureLine>& fresh,
+                            int64_t rows, int32_t& shiftOut,
+                            std::vector<PixelBand>& bands) const {
     shiftOut = 0;
-    if (key.rowPixels <= 0 || !(key == record.key)) return false;
+    if (highlight != 0 || key.rowPixels <= 0 || !(key == record.key)) return false;
     if (rows <= 0 || rows != key.pixelHeight) return false;
     const int64_t pitch = key.rowPixels;
     const std::vector<PictureLine>& old = record.lines;

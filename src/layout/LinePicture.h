@@ -85,9 +85,9 @@ private:
     void DrawPass(host::RegionHandle highlight, bool reuse, bool alwaysCopy);
     PictureKey PictureKeyNow(int32_t width, int32_t height);
     void PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, int64_t hi, int32_t pitch);
-    bool PlanReuse(const PictureRecord& record, const PictureKey& key,
-                   const std::vector<PictureLine>& fresh, int64_t rows, int32_t& shift,
-                   std::vector<PixelBand>& bands) const;
+    bool PlanReuse(host::RegionHandle highlight, const PictureRecord& record,
+                   const PictureKey& key, const std::vector<PictureLine>& fresh, int64_t rows,
+                   int32_t& shift, std::vector<PixelBand>& bands) const;
 
     host::Host& host_;   // not owned; outlives the picture
     clsLines& lines_;    // the history, newest first; not owned

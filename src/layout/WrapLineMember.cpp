@@ -12,18 +12,18 @@ void LinePicture::WrapLine(clsLine& line) try {
                              static_cast<double>(host_.VPos().Width());
     CharWidths& widths = charWidths_;
     const auto widthOf = [&widths](std::u16string_view s, size_t i) { return widths.WidthAt(s, i); };
-    int32_t numLines = 1;
-    line.SetRowCount(numLines);
+    int32_t rowCount = 1;
+    line.SetRowCount(rowCount);
     std::vector<int32_t> rowStarts;
     try {
-        rowStarts = WrapText(line.Text(), widthOf, available, nMaxMargin, numLines);
+        rowStarts = WrapText(line.Text(), widthOf, available, nMaxMargin, rowCount);
     } catch (...) {
         // A failed wrap keeps the old BrokenLine and LastCalc, so the next pass tries
         // again; RowCount shows how far it got.
-        line.SetRowCount(numLines);
+        line.SetRowCount(rowCount);
         throw;
     }
-    line.SetRowCount(numLines);
+    line.SetRowCount(rowCount);
     line.SetRowStarts(rowStarts);
     line.SetLastCalc(nCalcGen);
 } catch (const std::bad_alloc&) {
