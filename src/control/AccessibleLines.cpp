@@ -44,18 +44,19 @@ void AmbrelBox::WalkInView(const std::function<bool(int32_t record, clsLine&, do
 bool AmbrelBox::ChildInView(int32_t child, host::ScaleRect& rows) {
     const int32_t count = history_.Lines().Count();
     const int32_t wanted = RecordOfChild(child, count);
-    if (wanted == 0 || picture_.LineHeight() <= 0) return false;
+    const int32_t rowHeight = picture_.LineHeight();
+    if (wanted == 0 || rowHeight <= 0) return false;
     // Lines newer than the bottom one are out of view, and so is any line further back
     // than the display has rows: each line takes one row at least.
     const int64_t firstInView = int64_t{count} - host_.VPos().Value() + 1;
     const double height = host_.ScaleHeight();
-    const int64_t rowsOnDisplay = static_cast<int64_t>(std::max(0.0, height) / picture_.LineHeight()) + 1;
+    const int64_t rowsOnDisplay = static_cast<int64_t>(std::max(0.0, height) / rowHeight) + 1;
     if (wanted < firstInView || wanted >= firstInView + rowsOnDisplay) return false;
     const double textWidth = static_cast<double>(host_.ScaleWidth()) - host_.VPos().Width();
     bool found = false;
     WalkInView([&](int32_t record, clsLine& line, double y) {
         if (record != wanted) return false;
-        const host::ScaleRect r = RowsOnDisplay(y, line.RowCount(), picture_.LineHeight(), textWidth, height);
+        const host::ScaleRect r = RowsOnDisplay(y, line.RowCount(), rowHeight, textWidth, height);
         found = r.bottom > r.top;
         if (found) rows = r;
         return true;
@@ -67,9 +68,10 @@ int32_t AmbrelBox::ChildAt(float x, float y) {
     const double textWidth = static_cast<double>(host_.ScaleWidth()) - host_.VPos().Width();
     const double height = host_.ScaleHeight();
     if (x < 0 || x >= textWidth || y < 0 || y >= height) return 0;
+    const int32_t rowHeight = picture_.LineHeight();
     int32_t found = 0;
     WalkInView([&](int32_t record, clsLine& line, double top) {
-        const host::ScaleRect r = RowsOnDisplay(top, line.RowCount(), picture_.LineHeight(), textWidth, height);
+        const host::ScaleRect r = RowsOnDisplay(top, line.RowCount(), rowHeight, textWidth, height);
         if (y < r.top || y >= r.bottom) return false;
         found = ChildOfRecord(record, history_.Lines().Count());
         return true;

@@ -75,7 +75,8 @@ private:
 
     // State, each field's meaning and what holds of it.
     clsLines objLines;                            // the history, newest first
-    int32_t nNumLines = 20;                       // backs NumLines; a push that succeeds leaves Count <= it
+    int32_t nNumLines = 20;                       // backs NumLines; a push that succeeds
+                                                  // leaves Count <= it
     bool bLockDisplay = false;                    // while True AddLine queues
     host::Collection<std::u16string> colPending;  // queued lines, oldest first
     bool pushing_ = false;                        // a push is writing vPos

@@ -56,8 +56,10 @@ void AmbrelBox::ReadProperties(host::PropertyBag& propBag) {
 void AmbrelBox::WriteProperties(host::PropertyBag& propBag) {
     propBag.Write(u"MaxMargin", Variant::I4(picture_.MaxMargin()), kMaxMarginDefault);
     propBag.Write(u"NumLines", Variant::I4(history_.NumLines()), kNumLinesDefault);
-    propBag.Write(u"ForeColor", Variant::I4(static_cast<int32_t>(picture_.ForeColor())), kForeColorDefault);
-    propBag.Write(u"BackColor", Variant::I4(static_cast<int32_t>(picture_.BackColor())), kBackColorDefault);
+    propBag.Write(u"ForeColor", Variant::I4(static_cast<int32_t>(picture_.ForeColor())),
+                  kForeColorDefault);
+    propBag.Write(u"BackColor", Variant::I4(static_cast<int32_t>(picture_.BackColor())),
+                  kBackColorDefault);
 
     // From the control's own font, not fontText: changes a host made to the object the
     // Font get returned are saved only once it has been put back.

@@ -260,7 +260,8 @@ bool LinePicture::PlanReuse(host::RegionHandle highlight, const PictureRecord& r
         b.top = std::max<int64_t>(b.top, 0);
         b.bottom = std::min<int64_t>(b.bottom, rows);
     }
-    std::sort(want.begin(), want.end(), [](const PixelBand& a, const PixelBand& b) { return a.top < b.top; });
+    std::sort(want.begin(), want.end(),
+              [](const PixelBand& a, const PixelBand& b) { return a.top < b.top; });
     int64_t total = 0;
     for (const PixelBand& b : want) {
         if (b.bottom <= b.top) continue;
