@@ -70,8 +70,8 @@ void Step(Bytes& in, headless::HeadlessHost& host, AmbrelBox& box) {
     case 10: host.DeliverMouseMove(in.U8() % 5, 0, in.I16() * 4.0f, in.I16() * 4.0f); break;
     case 11: host.DeliverMouseUp(in.U8() % 5, 0, in.I16() * 4.0f, in.I16() * 4.0f); break;
     // Limits as stored data can bring them: no clamp.
-    case 12: AmbrelBoxProbe::NumLines(box) = in.I32() % 300; break;
-    case 13: AmbrelBoxProbe::MaxMargin(box) = in.I32(); break;
+    case 12: AmbrelBoxProbe::HistoryOf(box).NumLines() = in.I32() % 300; break;
+    case 13: AmbrelBoxProbe::PictureOf(box).MaxMargin() = in.I32(); break;
     case 14: { host::OleColor c = static_cast<uint32_t>(in.I32()); box.SetForeColor(c); break; }
     case 15: {
         std::array<float, 256> widths;
@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto& bar = host.ScrollBar();
         const int32_t lo = std::min(bar.Min(), bar.Max()), hi = std::max(bar.Min(), bar.Max());
         FUZZ_CHECK(bar.Value() >= lo && bar.Value() <= hi);
-        FUZZ_CHECK(!AmbrelBoxProbe::Selecting(box) || box.LockDisplay());
+        FUZZ_CHECK(!AmbrelBoxProbe::DragOf(box).Selecting() || box.LockDisplay());
         host.ClearErrors();
     }
     return 0;

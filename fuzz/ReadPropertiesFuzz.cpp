@@ -83,8 +83,8 @@ void StillWorks(ambrel::headless::HeadlessHost& host, ambrel::AmbrelBox& box) {
     host.DeliverMouseDown(1, 0, 100, 580);
     host.DeliverMouseMove(1, 0, 700, 300);
     host.DeliverMouseUp(1, 0, 700, 300);
-    FUZZ_CHECK(!ambrel::AmbrelBoxProbe::Selecting(box));
-    FUZZ_CHECK(ambrel::AmbrelBoxProbe::Pending(box).Count() == 0);
+    FUZZ_CHECK(!ambrel::AmbrelBoxProbe::DragOf(box).Selecting());
+    FUZZ_CHECK(ambrel::AmbrelBoxProbe::HistoryOf(box).Pending().Count() == 0);
     for (const auto& e : host.Errors()) FUZZ_CHECK(e.Number() == ambrel::host::ErrorNumber::SubscriptOutOfRange);
 }
 

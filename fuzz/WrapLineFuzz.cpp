@@ -172,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ambrel::clsLine line;
     line.SetText(text);
     line.SetRowStarts(starts);
-    line.SetNumLines(numLines);
+    line.SetRowCount(numLines);
     const std::u16string broken = Join(expected->rows, u"\r\n");
     FUZZ_CHECK(line.BrokenLine() == broken);
     std::u16string scratch = u"left over from an earlier line";

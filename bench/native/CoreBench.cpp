@@ -57,14 +57,14 @@ struct Log {
         // Adding 32,767 lines one by one to the large view would take a minute.
         clsLines& store = Lines();
         for (int32_t i = 0; i < history; ++i) store.Add(LineOf(kind, static_cast<uint32_t>(i)));
-        AmbrelBoxProbe::PushLine(*box, std::u16string(), false);
+        AmbrelBoxProbe::HistoryOf(*box).PushLine(std::u16string(), false);
         // The push found the scroll bar at the empty history's position, which is not the
         // newest line: go there as a user would.
         ScrollBack(0);
         next = static_cast<uint32_t>(history);
     }
 
-    clsLines& Lines() { return AmbrelBoxProbe::Lines(*box); }
+    clsLines& Lines() { return AmbrelBoxProbe::HistoryOf(*box).Lines(); }
     // Shows the line `back` lines older than the newest at the bottom edge.
     void ScrollBack(int32_t back) {
         host.UserScrollTo(Lines().Count() - back);
@@ -157,7 +157,7 @@ void BM_AddLineLocked(benchmark::State& state) {
     log.box->SetLockDisplay(locked);
     const std::vector<std::u16string> lines = Lines(0, 4096);
     for (int32_t i = 0; i < queued; ++i) log.box->AddLine(lines[static_cast<size_t>(i) % lines.size()]);
-    auto& pending = AmbrelBoxProbe::Pending(*log.box);
+    auto& pending = AmbrelBoxProbe::HistoryOf(*log.box).Pending();
     size_t i = 0;
     for (auto _ : state) {
         log.box->AddLine(lines[i]);
@@ -201,10 +201,10 @@ void BM_WrapLine(benchmark::State& state) {
     clsLine line;
     line.SetText(LineOf(state.range(1), 1, length));
     for (auto _ : state) {
-        AmbrelBoxProbe::WrapLine(*log.box, line);
-        benchmark::DoNotOptimize(line.NumLines());
+        AmbrelBoxProbe::PictureOf(*log.box).WrapLine(line);
+        benchmark::DoNotOptimize(line.RowCount());
     }
-    state.SetLabel("rows=" + std::to_string(line.NumLines()));
+    state.SetLabel("rows=" + std::to_string(line.RowCount()));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(length));
 }
 BENCHMARK(BM_WrapLine)
@@ -230,7 +230,7 @@ void BM_Resize(benchmark::State& state) {
     log.host.DeliverResize(v.widthTwips, v.heightTwips);
     // The lines the last resize wrapped again: those the walk reached.
     int64_t rewrapped = 0;
-    const int32_t gen = AmbrelBoxProbe::CalcGen(*log.box);
+    const int32_t gen = AmbrelBoxProbe::PictureOf(*log.box).CalcGen();
     for (clsLine& line : log.Lines()) rewrapped += line.LastCalc() == gen;
     state.SetLabel("rewrapped=" + std::to_string(rewrapped));
     if (!log.host.Errors().empty()) state.SkipWithError("the control reported an error");
@@ -280,9 +280,9 @@ BENCHMARK(BM_DropHistory)
 // snapshot and starts the highlight; the pointer then moves along the bottom row.
 struct Drag {
     Drag() : log(SharedLog(1, 1000)) {
-        lineHeight = AmbrelBoxProbe::LineHeight(*log.box);
+        lineHeight = AmbrelBoxProbe::PictureOf(*log.box).LineHeight();
         log.host.DeliverMouseDown(1, 0, 10.0f, RowY(50));
-        const auto& rows = AmbrelBoxProbe::Rows(*log.box);
+        const auto& rows = AmbrelBoxProbe::DragOf(*log.box).Snapshot();
         rowCount = rows ? rows->Count() : 0;
     }
     ~Drag() { log.host.DeliverMouseUp(1, 0, 10.0f, RowY(1)); }
@@ -308,7 +308,7 @@ void BM_HitTest(benchmark::State& state) {
     for (auto _ : state) {
         float x = static_cast<float>((k * 997) % 6000);
         float y = drag.RowY(1 + k % 50);
-        AmbrelBoxProbe::HitTest(*drag.log.box, x, y);
+        AmbrelBoxProbe::DragOf(*drag.log.box).HitTest(x, y);
         benchmark::DoNotOptimize(x);
         benchmark::DoNotOptimize(y);
         ++k;
@@ -321,12 +321,12 @@ BENCHMARK(BM_HitTest);
 void BM_DrawSelection(benchmark::State& state) {
     Drag drag;
     if (!drag.Ready(state)) return;
-    SelPoints& points = AmbrelBoxProbe::Points(*drag.log.box);
+    SelPoints& points = AmbrelBoxProbe::DragOf(*drag.log.box).Points();
     points.nCurRow = 1;
     int32_t k = 0;
     for (auto _ : state) {
         points.nCurCol = 1 + (k++ % 20);  // one character along the bottom row and back
-        AmbrelBoxProbe::DrawSelection(*drag.log.box);
+        AmbrelBoxProbe::DragOf(*drag.log.box).DrawSelection();
     }
     state.SetItemsProcessed(state.iterations());
 }

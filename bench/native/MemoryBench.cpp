@@ -55,7 +55,7 @@ struct Control {
         box->AddLine(bench::LogLine(0, kChars));
         box->Clear();
     }
-    clsLines& Lines() { return AmbrelBoxProbe::Lines(*box); }
+    clsLines& Lines() { return AmbrelBoxProbe::HistoryOf(*box).Lines(); }
     headless::HeadlessHost host;
     std::unique_ptr<AmbrelBox> box;
 };
@@ -73,9 +73,9 @@ bool Measure(Control& c, int32_t lines, bool throughAddLine, const std::string& 
         clsLines& store = c.Lines();
         for (int32_t i = 0; i < lines; ++i) {
             clsLine& line = store.Add(bench::LogLine(static_cast<uint32_t>(i), kChars));
-            AmbrelBoxProbe::WrapLine(*c.box, line);
+            AmbrelBoxProbe::PictureOf(*c.box).WrapLine(line);
         }
-        AmbrelBoxProbe::PushLine(*c.box, std::u16string(), false);
+        AmbrelBoxProbe::HistoryOf(*c.box).PushLine(std::u16string(), false);
     }
     const size_t heapAfter = HeapBytes();
     const size_t residentAfter = ResidentBytes();

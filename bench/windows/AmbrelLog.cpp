@@ -54,9 +54,9 @@ public:
         // Straight into the history, then one push with no line to bring the scroll bar
         // in step and draw: the lines not drawn yet are wrapped when the walk reaches
         // them, as after a resize.
-        clsLines& store = AmbrelBoxProbe::Lines(*box_);
+        clsLines& store = AmbrelBoxProbe::HistoryOf(*box_).Lines();
         for (const auto& line : lines) store.Add(line);
-        AmbrelBoxProbe::PushLine(*box_, std::u16string(), false);
+        AmbrelBoxProbe::HistoryOf(*box_).PushLine(std::u16string(), false);
         // The push found the scroll bar at the empty history's position, which is not the
         // newest line: go there as a user would.
         host_->VPos().SetValue(store.Count());
@@ -73,7 +73,7 @@ public:
         if (tallChars_) {
             // One tall line at a time: the one added before goes (straight from the
             // history, so that a long history does not fill with them).
-            clsLines& store = AmbrelBoxProbe::Lines(*box_);
+            clsLines& store = AmbrelBoxProbe::HistoryOf(*box_).Lines();
             if (tallPushed_ && sinceTall_ + 1 <= store.Count()) store.Remove(sinceTall_ + 1);
             tallPushed_ = true;
             sinceTall_ = 0;
@@ -91,7 +91,7 @@ public:
         }
         // Each push while scrolled back keeps the same lines in view: the distance to
         // the newest line grows by one per line, so it is set again before each batch.
-        const int32_t count = AmbrelBoxProbe::Lines(*box_).Count();
+        const int32_t count = AmbrelBoxProbe::HistoryOf(*box_).Lines().Count();
         host_->VPos().SetValue(count - back_);
     }
 
@@ -107,12 +107,12 @@ public:
         if (!callbacks_.errors.empty())
             return L"reported error " + std::to_wstring(callbacks_.errors.front());
         const int32_t want = tallChars_ && tallPushed_ && limit_ > 1 ? limit_ - 1 : limit_;
-        if (AmbrelBoxProbe::Lines(*box_).Count() != want && AmbrelBoxProbe::Lines(*box_).Count() != limit_)
+        if (AmbrelBoxProbe::HistoryOf(*box_).Lines().Count() != want && AmbrelBoxProbe::HistoryOf(*box_).Lines().Count() != limit_)
             return L"holds a different number of lines";
         const int32_t value = host_->VPos().Value();
-        if (back_ == 0 && value != AmbrelBoxProbe::Lines(*box_).Count()) return L"does not show the newest line";
+        if (back_ == 0 && value != AmbrelBoxProbe::HistoryOf(*box_).Lines().Count()) return L"does not show the newest line";
         if (back_ != 0 && value == limit_) return L"is not scrolled back";
-        if (tallChars_ && AmbrelBoxProbe::Lines(*box_).Item(1).Text().size() > 1000)
+        if (tallChars_ && AmbrelBoxProbe::HistoryOf(*box_).Lines().Item(1).Text().size() > 1000)
             return L"the tall line was never pushed out of the newest place";
         return {};
     }
@@ -145,7 +145,7 @@ bool MeasureAmbrelBurst(const ViewSpec& view, int limit, const std::vector<std::
     std::vector<double> passes;
     for (int i = 0; i < 5; ++i) {
         const double t = Now();
-        AmbrelBoxProbe::DrawLines(box);
+        AmbrelBoxProbe::PictureOf(box).DrawLines(AmbrelBoxProbe::DragOf(box).Region());
         GdiFlush();
         passes.push_back(Now() - t);
     }
@@ -166,7 +166,7 @@ bool MeasureAmbrelBurst(const ViewSpec& view, int limit, const std::vector<std::
     t = Now();
     for (const auto& line : feed) box.AddLine(line);
     out.addSeconds = Now() - t;
-    const layout::PictureRecord before = AmbrelBoxProbe::Picture(box);
+    const layout::PictureRecord before = AmbrelBoxProbe::PictureOf(box).Record();
     t = Now();
     box.SetLockDisplay(open);
     Pump();
@@ -178,9 +178,9 @@ bool MeasureAmbrelBurst(const ViewSpec& view, int limit, const std::vector<std::
     // does not touch the record), median of 5 like the full pass.
     std::vector<double> draws;
     for (int i = 0; i < 5; ++i) {
-        AmbrelBoxProbe::Picture(box) = before;
+        AmbrelBoxProbe::PictureOf(box).Record() = before;
         const double d = Now();
-        AmbrelBoxProbe::DrawPushed(box);
+        AmbrelBoxProbe::PictureOf(box).DrawPushed(AmbrelBoxProbe::DragOf(box).Region(), false);
         GdiFlush();
         draws.push_back(Now() - d);
     }
@@ -189,9 +189,9 @@ bool MeasureAmbrelBurst(const ViewSpec& view, int limit, const std::vector<std::
     Pump();
 
     out.check = log.Check();
-    if (out.check.empty() && AmbrelBoxProbe::Lines(box).Item(1).Text() != feed.back())
+    if (out.check.empty() && AmbrelBoxProbe::HistoryOf(box).Lines().Item(1).Text() != feed.back())
         out.check = L"the burst's last line is not the newest";
-    if (out.check.empty() && AmbrelBoxProbe::Pending(box).Count() != 0) out.check = L"lines are still queued";
+    if (out.check.empty() && AmbrelBoxProbe::HistoryOf(box).Pending().Count() != 0) out.check = L"lines are still queued";
     return true;
 }
 

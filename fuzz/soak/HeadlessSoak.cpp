@@ -57,8 +57,8 @@ public:
     }
 
     AmbrelBox& Box() { return *box_; }
-    clsLines& Lines() { return AmbrelBoxProbe::Lines(*box_); }
-    int32_t PendingCount() { return AmbrelBoxProbe::Pending(*box_).Count(); }
+    clsLines& Lines() { return AmbrelBoxProbe::HistoryOf(*box_).Lines(); }
+    int32_t PendingCount() { return AmbrelBoxProbe::HistoryOf(*box_).Pending().Count(); }
     void Resize(int w, int h) { host_.DeliverResize(w * kTwipsPerPixel, h * kTwipsPerPixel); }
     void Press(int x, int y) { host_.DeliverMouseDown(1, 0, x * kTwipsPerPixel, y * kTwipsPerPixel); }
     void Move(int x, int y) { host_.DeliverMouseMove(1, 0, x * kTwipsPerPixel, y * kTwipsPerPixel); }

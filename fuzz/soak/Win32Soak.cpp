@@ -83,8 +83,8 @@ public:
     Win32Driver() : rig_(200, 150) {}
 
     AmbrelBox& Box() { return *rig_.box; }
-    clsLines& Lines() { return AmbrelBoxProbe::Lines(*rig_.box); }
-    int32_t PendingCount() { return AmbrelBoxProbe::Pending(*rig_.box).Count(); }
+    clsLines& Lines() { return AmbrelBoxProbe::HistoryOf(*rig_.box).Lines(); }
+    int32_t PendingCount() { return AmbrelBoxProbe::HistoryOf(*rig_.box).Pending().Count(); }
     void Resize(int w, int h) {
         rig_.host.SetBounds(RECT{0, 0, w, h});
         test::Pump();

@@ -3,29 +3,15 @@
 
 #include <new>
 
-#include "control/AccessibleLines.h"
-#include "host/Arith.h"
-#include "layout/CharWidths.h"
-#include "layout/Picture.h"
-#include "store/clsLines.h"
-
 namespace ambrel {
 
 AmbrelBox::AmbrelBox(host::Host& host)
     : host_(host),
-      charWidths_(std::make_unique<layout::CharWidths>(host.GetCodePage(), aWidths,
-                                                       host.Display())),
-      picture_(std::make_unique<layout::PictureRecord>()) {
-    nMaxMargin = 15;
-    nNumLines = 20;
-    colorFore = host::kSysButtonText;
-    colorBack = host::kSysButtonFace;
-    host_.Display().SetForeColor(colorFore);
-    host_.Display().SetBackColor(colorBack);
-    host_.Buffer().SetForeColor(colorFore);
-    host_.Buffer().SetBackColor(colorBack);
-    objLines = std::make_unique<clsLines>();
-    MeasureChars();
+      history_(host, picture_, drag_),  // bound only: neither is used before the first push
+      picture_(host, history_.Lines()),
+      drag_(host, picture_) {
+    picture_.ShowColors();
+    picture_.MeasureChars();
     host_.SetEvents(this);
     host_.SetAccessibleList(this);
 }
@@ -33,31 +19,19 @@ AmbrelBox::AmbrelBox(host::Host& host)
 AmbrelBox::~AmbrelBox() {
     host_.SetAccessibleList(nullptr);  // cuts off what accessibility clients still hold
     host_.SetEvents(nullptr);
-    // A drag in progress is not finished, but its region is not left behind either.
-    if (hSelRgn) host_.GetGdi().DeleteObject(hSelRgn);
-    objLines.reset();
+    // A drag in progress is not finished, but its region is not left behind either: the
+    // drag deletes it, then the history lets its lines go.
 }
 
+void AmbrelBox::DrawLines() { picture_.DrawLines(drag_.Region()); }
+
 void AmbrelBox::SetLockDisplay(host::Variant& bNew) {
-    if (bSelecting) return;  // a drag owns the lock until it ends
-    const bool lock = host::ToBool(bNew);
-    if (lock || colPending.Count() == 0) {
-        bLockDisplay = lock;
-        return;
-    }
-    // The host's unlock shows what its lock held back, as the end of a drag does. The
-    // lock stays set while the lines go in and is off afterwards, whatever fails.
-    struct Unlock {
-        bool& flag;
-        ~Unlock() { flag = false; }
-    } unlock{bLockDisplay};
-    PushQueued();
+    if (drag_.Selecting()) return;  // a drag owns the lock until it ends
+    history_.SetLockDisplay(host::ToBool(bNew));
 }
 
 void AmbrelBox::SetForeColor(host::OleColor& colorNew) try {
-    colorFore = colorNew;
-    host_.Display().SetForeColor(colorFore);
-    host_.Buffer().SetForeColor(colorFore);
+    picture_.SetForeColor(colorNew);
     DrawLines();
     host_.PropertyChanged(u"ForeColor");
 } catch (const std::bad_alloc&) {
@@ -65,9 +39,7 @@ void AmbrelBox::SetForeColor(host::OleColor& colorNew) try {
 }
 
 void AmbrelBox::SetBackColor(host::OleColor& colorNew) try {
-    colorBack = colorNew;
-    host_.Display().SetBackColor(colorBack);
-    host_.Buffer().SetBackColor(colorBack);
+    picture_.SetBackColor(colorNew);
     DrawLines();
     host_.PropertyChanged(u"BackColor");
 } catch (const std::bad_alloc&) {
@@ -76,8 +48,8 @@ void AmbrelBox::SetBackColor(host::OleColor& colorNew) try {
 
 void AmbrelBox::SetNumLines(int32_t& nNew) try {
     if (nNew < 1) nNew = 1;
-    nNumLines = nNew;
-    PushLine(std::u16string(), false);
+    history_.StoreNumLines(nNew);
+    history_.PushLine(std::u16string(), false);
     host_.PropertyChanged(u"NumLines");
 } catch (const std::bad_alloc&) {
     host::RaiseOutOfMemory();
@@ -85,32 +57,47 @@ void AmbrelBox::SetNumLines(int32_t& nNew) try {
 
 void AmbrelBox::SetMaxMargin(int32_t& nNew) try {
     if (nNew < 1) nNew = 1;
-    const int32_t nextGen = host::CheckedAdd(nCalcGen, 1);  // before anything changes
-    nMaxMargin = nNew;
-    nCalcGen = nextGen;
+    picture_.NewMaxMargin(nNew);
     DrawLines();
     host_.PropertyChanged(u"MaxMargin");
 } catch (const std::bad_alloc&) {
     host::RaiseOutOfMemory();
 }
 
-void AmbrelBox::Clear() {
-    objLines->Clear();
-    // Reported also when the pass fails: the list has changed by then.
-    ListChangeReport report(host_, 0);
-    report.cleared = true;
+void AmbrelBox::Refresh() {
+    // Re-measuring does not advance nCalcGen: rows already wrapped keep their breaks.
+    picture_.MeasureChars();
     DrawLines();
 }
+
+void AmbrelBox::Clear() { history_.Clear(); }
 
 // The puts and AddLine take memory for the history, the picture and the run time's
 // notification: a refused block is out of memory, as everywhere in the core.
 void AmbrelBox::AddLine(const std::u16string& sLine) try {
-    if (bLockDisplay)
-        colPending.Add(sLine);  // the queue takes the line whole or not at all
-    else
-        PushLine(sLine, true);
+    history_.AddLine(sLine);
 } catch (const std::bad_alloc&) {
     host::RaiseOutOfMemory();
+}
+
+void AmbrelBox::Resize() {
+    picture_.Resize();
+    // Only True (-1) is run mode; any other value means a designer, which shows the
+    // sample line alone.
+    if (static_cast<int16_t>(~host_.AmbientUserMode()) != 0) {
+        Clear();
+        AddLine(u"Ambrel Box");
+    }
+    DrawLines();
+}
+
+void AmbrelBox::DisplayPaint() { DrawLines(); }
+
+// A move by the user, or a code write outside a push, redraws at once; inside a push the
+// push's own last pass draws the new position.
+void AmbrelBox::VPosChange() {
+    if (history_.Pushing()) return;
+    DrawLines();
 }
 
 }  // namespace ambrel

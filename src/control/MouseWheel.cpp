@@ -4,22 +4,21 @@
 // nothing.
 #include "control/AmbrelBox.h"
 #include "control/WheelRule.h"
-#include "store/clsLines.h"
 
 namespace ambrel {
 
 void AmbrelBox::MouseWheel(int32_t delta, int32_t linesPerNotch) {
     // The snapshot and the highlight of a drag belong to the rows shown at the press.
-    if (bSelecting) return;
+    if (drag_.Selecting()) return;
     // Nothing to scroll; a range left by Clear or an empty NumLines push would otherwise
     // let the wheel move Value over an empty view.
-    if (objLines->Count() == 0) {
-        nWheelCarry = 0;
+    if (history_.Lines().Count() == 0) {
+        wheelCarry_ = 0;
         return;
     }
     host::ScrollBar& vPos = host_.VPos();
-    const WheelMove move = WheelLines(nWheelCarry, delta, linesPerNotch, vPos.LargeChange());
-    nWheelCarry = move.carry;
+    const WheelMove move = WheelLines(wheelCarry_, delta, linesPerNotch, vPos.LargeChange());
+    wheelCarry_ = move.carry;
     if (move.lines == 0) return;
     const int32_t target = WheelTarget(vPos.Value(), vPos.Min(), vPos.Max(), move.lines);
     if (target != vPos.Value()) vPos.SetValue(target);

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "control/AccessibleLines.h"
-#include "control/AmbrelBox.h"
+#include "control/History.h"
 #include "control/HistoryWindow.h"
 #include "host/Errors.h"
-#include "store/clsLines.h"
+#include "layout/LinePicture.h"
 
 namespace ambrel {
 
-void AmbrelBox::PushQueued() {
+void History::PushQueued() {
     // colPending starts empty before the lines go in: a line queued while they do (the
     // lock is still set) is pushed by the next round rather than lost or pushed twice.
     std::exception_ptr firstError;
@@ -54,7 +54,7 @@ void AmbrelBox::PushQueued() {
     }
 }
 
-void AmbrelBox::PushBatch(const host::Collection<std::u16string>& lines) {
+void History::PushBatch(const host::Collection<std::u16string>& lines) {
     host::ScrollBar& vPos = host_.VPos();
     HistoryWindow window{vPos.Min(), vPos.Max(), vPos.Value()};
     std::exception_ptr firstError;
@@ -63,7 +63,7 @@ void AmbrelBox::PushBatch(const host::Collection<std::u16string>& lines) {
     };
     // Told when the batch ends, after the bar and the picture, as a single push tells it;
     // also when a step below fails.
-    ListChangeReport report(host_, objLines->Count());
+    ListChangeReport report(host_, objLines.Count());
     {
         // A line keeps the rows of its first wrap until the generation moves, also when
         // the widths have changed since (a font put, Refresh): which lines a pass wrapped
@@ -93,18 +93,9 @@ void AmbrelBox::PushBatch(const host::Collection<std::u16string>& lines) {
         for (const std::u16string& line : lines) {
             bool viewWrapped = false;
             try {
-                const bool showedNewest = window.ShowsNewest(objLines->Count());
-                objLines->Add(line);
-                ++report.added;
-                wrapLater.push_back(false);
-                bool trimmed = false;
-                while (objLines->Count() > nNumLines) {
-                    objLines->Remove(objLines->Count());
-                    ++report.trimmed;
-                    trimmed = true;
-                }
-                const int32_t count = objLines->Count();
-                window.AfterPush(count, showedNewest, trimmed);
+                Push(window, report, &line);
+                wrapLater.push_back(false);  // within the room reserved
+                const int32_t count = objLines.Count();
 
                 // The bottom line by its place from the oldest line the batch began with:
                 // Value counts from the current oldest, trims move that one on.
@@ -116,7 +107,7 @@ void AmbrelBox::PushBatch(const host::Collection<std::u16string>& lines) {
                 } else if (lastNewest && newest) {
                     wrapLater.back() = host_.ScaleHeight() > 0;
                 } else {
-                    WalkAt(window.value, [](clsLine&, double) {});
+                    picture_.WalkAt(window.value, [](clsLine&, double) {});
                 }
                 lastBottom = bottom;
                 lastNewest = newest;
@@ -124,6 +115,8 @@ void AmbrelBox::PushBatch(const host::Collection<std::u16string>& lines) {
             } catch (...) {
                 keepFirst();
             }
+            // An entry also for a line whose push failed after its add.
+            wrapLater.resize(static_cast<size_t>(report.added), false);
             if (!viewWrapped) {
                 lastBottom = -1;
                 lastNewest = false;
@@ -134,8 +127,8 @@ void AmbrelBox::PushBatch(const host::Collection<std::u16string>& lines) {
         for (int32_t item = 1; item <= kept; ++item) {
             if (!wrapLater[static_cast<size_t>(report.added - item)]) continue;
             try {
-                clsLine& record = objLines->Item(item);
-                if (record.LastCalc() < nCalcGen) WrapLine(record);
+                clsLine& record = objLines.Item(item);
+                if (record.LastCalc() < picture_.CalcGen()) picture_.WrapLine(record);
             } catch (...) {
                 keepFirst();
             }
@@ -151,7 +144,7 @@ void AmbrelBox::PushBatch(const host::Collection<std::u16string>& lines) {
     if (firstError) std::rethrow_exception(firstError);
 }
 
-void AmbrelBox::PushOneByOne(const host::Collection<std::u16string>& lines) {
+void History::PushOneByOne(const host::Collection<std::u16string>& lines) {
     // The reference the batch is held against: a single push per line. A failing single
     // push draws nothing, so after a failure the state left gets the full pass the batch
     // gives it.

@@ -2,21 +2,21 @@
 #include <algorithm>
 #include <new>
 
-#include "control/AmbrelBox.h"
+#include "layout/LinePicture.h"
+
 #include "host/Arith.h"
-#include "layout/Picture.h"
 #include "store/clsLines.h"
 
-namespace ambrel {
+namespace ambrel::layout {
 
 // The newest-first walk from the scroll position. y runs upward from the bottom edge in
 // scale units: before each line it is the top of that line's bottom row. Lines newer
 // than the scroll position are skipped without moving y; the walk stops at the first
 // line whose bottom row would lie wholly above the top edge.
-void AmbrelBox::Walk(const LineVisitor& take) { WalkAt(host_.VPos().Value(), take); }
+void LinePicture::Walk(const LineVisitor& take) { WalkAt(host_.VPos().Value(), take); }
 
-void AmbrelBox::WalkAt(int32_t value, const LineVisitor& take) {
-    const int32_t count = objLines->Count();
+void LinePicture::WalkAt(int32_t value, const LineVisitor& take) {
+    const int32_t count = lines_.Count();
     int32_t skip = host::CheckedSub(count, value);
     const double rowHeight = nLineHeight;
     double y = static_cast<double>(host_.ScaleHeight()) - rowHeight;
@@ -27,9 +27,9 @@ void AmbrelBox::WalkAt(int32_t value, const LineVisitor& take) {
     if (skip < 0 || skip >= count) return;
     for (int32_t index = skip + 1; index <= count; ++index) {
         if (y <= -rowHeight) return;
-        clsLine& line = objLines->Item(index);
+        clsLine& line = lines_.Item(index);
         if (line.LastCalc() < nCalcGen) WrapLine(line);
-        const int32_t rowsAbove = host::CheckedSub(line.NumLines(), 1);
+        const int32_t rowsAbove = host::CheckedSub(line.RowCount(), 1);
         y -= host::CheckedMul(rowsAbove, nLineHeight);
         take(line, y);
         y -= rowHeight;
@@ -47,9 +47,9 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 
 }  // namespace
 
-layout::PictureKey AmbrelBox::PictureKeyNow(int32_t width, int32_t height) {
+PictureKey LinePicture::PictureKeyNow(int32_t width, int32_t height) {
     host::Surface& buffer = host_.Buffer();
-    layout::PictureKey key;
+    PictureKey key;
     key.scaleWidth = host_.ScaleWidth();
     key.scaleHeight = host_.ScaleHeight();
     key.bufferWidth = buffer.Width();
@@ -73,13 +73,13 @@ layout::PictureKey AmbrelBox::PictureKeyNow(int32_t width, int32_t height) {
 // Prints the rows of one line the walk took that can reach the pixel rows [lo, hi).
 // A plain wrap on a surface with a pitch prints only those rows, each on the pixel row
 // the whole line's print would have used; any other line prints whole.
-void AmbrelBox::PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, int64_t hi,
+void LinePicture::PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, int64_t hi,
                            int32_t pitch) {
     host::Surface& buffer = host_.Buffer();
     buffer.SetCurrentY(static_cast<float>(y));
     buffer.SetCurrentX(0);
     if (pitch > 0 && line.IsPlainWrap()) {
-        const int64_t rows = line.NumLines();
+        const int64_t rows = line.RowCount();
         const int64_t first = std::max<int64_t>(FloorDiv(lo - top, pitch) - kInkRows, 0);
         const int64_t last = std::min<int64_t>(FloorDiv(hi - 1 - top, pitch) + 1 + kInkRows, rows);
         if (first >= last) return;
@@ -91,15 +91,17 @@ void AmbrelBox::PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, int
     buffer.Print(printScratch_);
 }
 
-void AmbrelBox::DrawLines() { DrawPass(false, true); }
+void LinePicture::DrawLines(host::RegionHandle highlight) { DrawPass(highlight, false, true); }
 
-void AmbrelBox::DrawPushed(bool alwaysCopy) { DrawPass(!fullPassOnly_, alwaysCopy); }
+void LinePicture::DrawPushed(host::RegionHandle highlight, bool alwaysCopy) {
+    DrawPass(highlight, !fullPassOnly_, alwaysCopy);
+}
 
 // A refused block ends the pass with out of memory; the record of the last picture is
 // left invalid, so the next pass draws in full.
-void AmbrelBox::DrawPass(bool reuse, bool alwaysCopy) try {
+void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool alwaysCopy) try {
     host::Surface& buffer = host_.Buffer();
-    layout::PictureRecord& record = *picture_;
+    PictureRecord& record = record_;
     const bool hadPicture = record.valid;
     record.valid = false;  // set again only once this pass has finished
 
@@ -108,13 +110,13 @@ void AmbrelBox::DrawPass(bool reuse, bool alwaysCopy) try {
     struct Taken {
         clsLine* line;
         double y;
-        layout::PictureLine pic;
+        PictureLine pic;
     };
     std::vector<Taken> taken;
     const auto takeLine = [&](clsLine& line, double y) {
-        layout::PictureLine pic;
+        PictureLine pic;
         pic.top = buffer.PixelRow(static_cast<float>(y));
-        pic.rows = line.NumLines();
+        pic.rows = line.RowCount();
         pic.plain = line.IsPlainWrap();
         pic.stamp = line.Stamp();
         taken.push_back({&line, y, pic});
@@ -150,21 +152,21 @@ void AmbrelBox::DrawPass(bool reuse, bool alwaysCopy) try {
         }
         drewAll = false;
     }
-    layout::PictureKey key = PictureKeyNow(width, height);
+    PictureKey key = PictureKeyNow(width, height);
 
     bool copy = true;
     if (!drewAll) {
-        std::vector<layout::PictureLine> fresh;
+        std::vector<PictureLine> fresh;
         fresh.reserve(taken.size());
         for (const Taken& t : taken) fresh.push_back(t.pic);
-        std::vector<layout::PixelBand> bands;
+        std::vector<PixelBand> bands;
         int32_t shift = 0;
-        if (!PlanReuse(record, key, fresh, bufferRows, shift, bands)) {
+        if (!PlanReuse(highlight, record, key, fresh, bufferRows, shift, bands)) {
             buffer.Cls();
             printAll();
         } else {
             if (shift != 0) buffer.MoveRows(shift);
-            for (const layout::PixelBand& band : bands) {
+            for (const PixelBand& band : bands) {
                 buffer.BeginBand(static_cast<int32_t>(band.top), static_cast<int32_t>(band.bottom));
                 for (const Taken& t : taken) {
                     const int64_t top = t.pic.top - kInkRows * pitch;
@@ -183,8 +185,10 @@ void AmbrelBox::DrawPass(bool reuse, bool alwaysCopy) try {
     if (copy) {
         host_.GetGdi().BitBlt(host_.Display().hDC(), 0, 0, width, height, buffer.hDC(), 0, 0,
                               host::kSrcCopy);
-        // The copy wiped any highlight shown on the display; put it back.
-        ReapplyHighlight();
+        // The copy has just replaced the inverted pixels of a highlight with plain text
+        // while the drag still holds them inverted: invert them again so the screen
+        // matches.
+        if (highlight) host_.GetGdi().InvertRgn(host_.Display().hDC(), highlight);
     }
 
     record.key = std::move(key);
@@ -203,20 +207,21 @@ void AmbrelBox::DrawPass(bool reuse, bool alwaysCopy) try {
 // went or moved otherwise; each band is cleared and every line that reaches it printed
 // again into it, so every pixel outside the bands has the same lines over it, in the
 // same order, as the moved pixel had.
-bool AmbrelBox::PlanReuse(const layout::PictureRecord& record, const layout::PictureKey& key,
-                          const std::vector<layout::PictureLine>& fresh, int64_t rows,
-                          int32_t& shiftOut, std::vector<layout::PixelBand>& bands) const {
+bool LinePicture::PlanReuse(host::RegionHandle highlight, const PictureRecord& record,
+                            const PictureKey& key, const std::vector<PictureLine>& fresh,
+                            int64_t rows, int32_t& shiftOut,
+                            std::vector<PixelBand>& bands) const {
     shiftOut = 0;
-    if (hSelRgn != 0 || key.rowPixels <= 0 || !(key == record.key)) return false;
+    if (highlight != 0 || key.rowPixels <= 0 || !(key == record.key)) return false;
     if (rows <= 0 || rows != key.pixelHeight) return false;
     const int64_t pitch = key.rowPixels;
-    const std::vector<layout::PictureLine>& old = record.lines;
-    for (const layout::PictureLine& p : old)
+    const std::vector<PictureLine>& old = record.lines;
+    for (const PictureLine& p : old)
         if (!p.plain) return false;
-    for (const layout::PictureLine& p : fresh)
+    for (const PictureLine& p : fresh)
         if (!p.plain) return false;
     const size_t count = fresh.size();
-    const auto at = [&](size_t j) -> const layout::PictureLine& { return fresh[j]; };
+    const auto at = [&](size_t j) -> const PictureLine& { return fresh[j]; };
 
     // The first old line that is still taken fixes the distance.
     size_t i0 = old.size(), j0 = count;
@@ -233,14 +238,14 @@ bool AmbrelBox::PlanReuse(const layout::PictureRecord& record, const layout::Pic
 
     std::vector<bool> keptOld(old.size(), false), keptNew(count, false);
     for (size_t k = 0; i0 + k < old.size() && j0 + k < count; ++k) {
-        const layout::PictureLine& o = old[i0 + k];
-        const layout::PictureLine& n = at(j0 + k);
+        const PictureLine& o = old[i0 + k];
+        const PictureLine& n = at(j0 + k);
         if (o.stamp != n.stamp) break;
         if (static_cast<int64_t>(o.top) - n.top == shift && o.rows == n.rows)
             keptOld[i0 + k] = keptNew[j0 + k] = true;
     }
 
-    std::vector<layout::PixelBand> want;
+    std::vector<PixelBand> want;
     if (shift > 0) want.push_back({rows - shift, rows});
     if (shift < 0) want.push_back({0, -shift});
     const auto cell = [&](int64_t top, int64_t n) {
@@ -251,13 +256,14 @@ bool AmbrelBox::PlanReuse(const layout::PictureRecord& record, const layout::Pic
     for (size_t i = 0; i < old.size(); ++i)
         if (!keptOld[i]) cell(static_cast<int64_t>(old[i].top) - shift, old[i].rows);
 
-    for (layout::PixelBand& b : want) {
+    for (PixelBand& b : want) {
         b.top = std::max<int64_t>(b.top, 0);
         b.bottom = std::min<int64_t>(b.bottom, rows);
     }
-    std::sort(want.begin(), want.end(), [](const layout::PixelBand& a, const layout::PixelBand& b) { return a.top < b.top; });
+    std::sort(want.begin(), want.end(),
+              [](const PixelBand& a, const PixelBand& b) { return a.top < b.top; });
     int64_t total = 0;
-    for (const layout::PixelBand& b : want) {
+    for (const PixelBand& b : want) {
         if (b.bottom <= b.top) continue;
         if (!bands.empty() && b.top <= bands.back().bottom) {
             bands.back().bottom = std::max(bands.back().bottom, b.bottom);
@@ -265,7 +271,7 @@ bool AmbrelBox::PlanReuse(const layout::PictureRecord& record, const layout::Pic
         }
         bands.push_back(b);
     }
-    for (const layout::PixelBand& b : bands) total += b.bottom - b.top;
+    for (const PixelBand& b : bands) total += b.bottom - b.top;
     // Printing most of the view again is no cheaper than the full pass.
     if (2 * total > rows) {
         bands.clear();
@@ -275,13 +281,4 @@ bool AmbrelBox::PlanReuse(const layout::PictureRecord& record, const layout::Pic
     return true;
 }
 
-void AmbrelBox::DisplayPaint() { DrawLines(); }
-
-// A move by the user, or a code write outside a push, redraws at once; inside a push the
-// push's own last pass draws the new position.
-void AmbrelBox::VPosChange() {
-    if (bPushing) return;
-    DrawLines();
-}
-
-}  // namespace ambrel
+}  // namespace ambrel::layout

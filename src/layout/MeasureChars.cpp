@@ -1,16 +1,15 @@
 // Character metrics: the width of every ANSI code and the row height, measured on
 // pctDisplay in its current font and kept as whole scale units. Characters without an
 // ANSI code are measured as they are met; measuring again forgets them.
-#include "control/AmbrelBox.h"
 #include "host/Arith.h"
-#include "layout/CharWidths.h"
+#include "layout/LinePicture.h"
 
-namespace ambrel {
+namespace ambrel::layout {
 
-void AmbrelBox::MeasureChars() {
+void LinePicture::MeasureChars() {
     host::Surface& display = host_.Display();
     const host::CodePage& codePage = host_.GetCodePage();
-    charWidths_->Forget();
+    charWidths_.Forget();
     for (int32_t i = 0; i <= 255; ++i) {
         const std::u16string one(1, codePage.CodeToChar(i));
         aWidths[static_cast<size_t>(i)] = host::ToLong(display.TextWidth(one));
@@ -18,10 +17,4 @@ void AmbrelBox::MeasureChars() {
     nLineHeight = host::ToLong(display.TextHeight(u"Z"));
 }
 
-void AmbrelBox::Refresh() {
-    // Re-measuring does not advance nCalcGen: rows already wrapped keep their breaks.
-    MeasureChars();
-    DrawLines();
-}
-
-}  // namespace ambrel
+}  // namespace ambrel::layout

@@ -1,10 +1,10 @@
-// Geometry: the Resize event places the children, starts a layout generation and draws.
-#include "control/AmbrelBox.h"
+// Geometry: the Resize event starts a layout generation and places the children.
 #include "host/Arith.h"
+#include "layout/LinePicture.h"
 
-namespace ambrel {
+namespace ambrel::layout {
 
-void AmbrelBox::Resize() {
+void LinePicture::Resize() {
     nCalcGen = host::CheckedAdd(nCalcGen, 1);
     const int32_t cxVScroll = host_.GetGdi().CxVScroll();
     const int16_t mode = host_.ScaleMode();
@@ -24,14 +24,6 @@ void AmbrelBox::Resize() {
     display.SetLeft(0);
     display.SetWidth(host_.ScaleWidth());
     display.SetHeight(host_.ScaleHeight());
-
-    // Only True (-1) is run mode; any other value means a designer, which shows the
-    // sample line alone.
-    if (static_cast<int16_t>(~host_.AmbientUserMode()) != 0) {
-        Clear();
-        AddLine(u"Ambrel Box");
-    }
-    DrawLines();
 }
 
-}  // namespace ambrel
+}  // namespace ambrel::layout

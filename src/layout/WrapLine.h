@@ -38,16 +38,16 @@ int32_t WidthOfUnit(const WidthOf& widthOf, std::u16string_view text, size_t i) 
 }
 
 // Returns the row starts (0-based offsets into text of every row after the first,
-// strictly ascending; joining the rows with CR LF gives the wrapped text). numLines is
+// strictly ascending; joining the rows with CR LF gives the wrapped text). rowCount is
 // set to 1 at the start and raised at every break as it is made, so after a failure it
 // counts the breaks made.
 template <typename WidthOf>
 std::vector<int32_t> WrapText(std::u16string_view text, const WidthOf& widthOf,
-                              double available, int32_t maxMargin, int32_t& numLines) {
+                              double available, int32_t maxMargin, int32_t& rowCount) {
     using host::CheckedAdd;
     using host::CheckedSub;
     std::vector<int32_t> rowStarts;
-    numLines = 1;
+    rowCount = 1;
     int32_t running = 0;  // width of row start .. i
     int32_t rowStart = 1;
     // The last space starts at 1 whether or not the first character is one; it is
@@ -86,7 +86,7 @@ std::vector<int32_t> WrapText(std::u16string_view text, const WidthOf& widthOf,
                 running = w;
             }
             rowStarts.push_back(breakPos - 1);
-            numLines = CheckedAdd(numLines, 1);
+            rowCount = CheckedAdd(rowCount, 1);
             rowStart = breakPos;
         }
         // After the break test: a space that itself overflows is no break point for

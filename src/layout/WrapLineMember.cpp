@@ -1,34 +1,33 @@
 // WrapLine: applies the wrapping rule to one record for the current layout.
 #include <new>
 
-#include "control/AmbrelBox.h"
-#include "layout/CharWidths.h"
+#include "layout/LinePicture.h"
 #include "layout/WrapLine.h"
 #include "store/clsLine.h"
 
-namespace ambrel {
+namespace ambrel::layout {
 
-void AmbrelBox::WrapLine(clsLine& line) try {
+void LinePicture::WrapLine(clsLine& line) try {
     const double available = static_cast<double>(host_.ScaleWidth()) -
                              static_cast<double>(host_.VPos().Width());
-    layout::CharWidths& widths = *charWidths_;
+    CharWidths& widths = charWidths_;
     const auto widthOf = [&widths](std::u16string_view s, size_t i) { return widths.WidthAt(s, i); };
-    int32_t numLines = 1;
-    line.SetNumLines(numLines);
+    int32_t rowCount = 1;
+    line.SetRowCount(rowCount);
     std::vector<int32_t> rowStarts;
     try {
-        rowStarts = layout::WrapText(line.Text(), widthOf, available, nMaxMargin, numLines);
+        rowStarts = WrapText(line.Text(), widthOf, available, nMaxMargin, rowCount);
     } catch (...) {
         // A failed wrap keeps the old BrokenLine and LastCalc, so the next pass tries
-        // again; NumLines shows how far it got.
-        line.SetNumLines(numLines);
+        // again; RowCount shows how far it got.
+        line.SetRowCount(rowCount);
         throw;
     }
-    line.SetNumLines(numLines);
+    line.SetRowCount(rowCount);
     line.SetRowStarts(rowStarts);
     line.SetLastCalc(nCalcGen);
 } catch (const std::bad_alloc&) {
     host::RaiseOutOfMemory();
 }
 
-}  // namespace ambrel
+}  // namespace ambrel::layout

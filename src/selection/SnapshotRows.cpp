@@ -1,19 +1,20 @@
 // The row snapshot of a drag: the rows on screen, bottom row first, taken on the same
 // walk as the drawing pass so every row has the band the pass prints it in.
-#include "control/AmbrelBox.h"
+#include "layout/LinePicture.h"
+#include "selection/Drag.h"
 #include "store/clsLine.h"
 #include "store/clsStringCollection.h"
 
 namespace ambrel {
 
-void AmbrelBox::SnapshotRows() {
+void Drag::SnapshotRows() {
     // One string list serves every line of the call that is not a plain wrap.
     clsStringCollection pieces;
-    Walk([&](clsLine& line, double /*y*/) {
+    picture_.Walk([&](clsLine& line, double /*y*/) {
         // A line's last row is the lowest on screen: it comes first.
         if (line.IsPlainWrap()) {
             // Its rows are the wrap's rows, read from the row starts.
-            for (int32_t r = line.NumLines() - 1; r >= 0; --r) colRows->Add(std::u16string(line.Row(r)));
+            for (int32_t r = line.RowCount() - 1; r >= 0; --r) colRows->Add(std::u16string(line.Row(r)));
             return;
         }
         // The rows as printed: BrokenLine split at every CR LF, the text's own included.

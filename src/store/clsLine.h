@@ -33,9 +33,9 @@ public:
     std::u16string_view Text() const noexcept { return {block_.get(), static_cast<size_t>(length_)}; }
     // Raises overflow for a text longer than a 32-bit count.
     void SetText(std::u16string_view NewValue);
-    int32_t NumLines() const noexcept { return numLines_; }
-    void SetNumLines(int32_t NewValue) noexcept {
-        numLines_ = NewValue;
+    int32_t RowCount() const noexcept { return rowCount_; }
+    void SetRowCount(int32_t NewValue) noexcept {
+        rowCount_ = NewValue;
         stamp_ = NextStamp();
     }
     int32_t LastCalc() const noexcept { return lastCalc_; }
@@ -57,15 +57,15 @@ public:
     // gives the record a new one. The drawing pass tells by it that a line it printed
     // before is still the same.
     uint64_t Stamp() const noexcept { return stamp_; }
-    // True when BrokenLine is the stored wrap, NumLines counts its rows and Text holds
-    // no CR or LF: then the printed rows are exactly the wrap's rows, NumLines of them.
+    // True when BrokenLine is the stored wrap, RowCount counts its rows and Text holds
+    // no CR or LF: then the printed rows are exactly the wrap's rows, RowCount of them.
     bool IsPlainWrap() const noexcept {
-        return brokenIsWrap_ && !textBreaks_ && numLines_ == extra_ + 1;
+        return brokenIsWrap_ && !textBreaks_ && rowCount_ == extra_ + 1;
     }
-    // Row r (0-based, 0..NumLines - 1) of a plain wrap, a view into Text.
+    // Row r (0-based, 0..RowCount - 1) of a plain wrap, a view into Text.
     std::u16string_view Row(int32_t r) const noexcept;
     // Rows [first, last) of a plain wrap joined by CR LF into out (replacing its
-    // contents); rows outside 0..NumLines - 1 are left out.
+    // contents); rows outside 0..RowCount - 1 are left out.
     void RowsInto(std::u16string& out, int32_t first, int32_t last) const;
 
     // Bytes this record holds: the record itself plus the heap block it owns.
@@ -83,7 +83,7 @@ private:
     // While brokenIsWrap_: the number of row starts. Otherwise the length of the put
     // BrokenLine (0: the empty string).
     int32_t extra_ = 0;
-    int32_t numLines_ = 0;
+    int32_t rowCount_ = 0;  // rows of the wrap; 0 until the first wrap
     int32_t lastCalc_ = 0;
     uint64_t stamp_ = 0;
     bool brokenIsWrap_ = false;

@@ -20,6 +20,7 @@ public:
     clsLine& Add(const std::u16string& line);
     // Raise subscript out of range for an index outside 1..Count; nothing changes.
     clsLine& Item(int32_t nLine) { return colLines.Item(nLine); }
+    const clsLine& Item(int32_t nLine) const { return colLines.Item(nLine); }
     int32_t Count() const noexcept { return colLines.Count(); }
     void Remove(int32_t nLine) { colLines.Remove(nLine); }
     void Clear() noexcept { colLines.Clear(); }

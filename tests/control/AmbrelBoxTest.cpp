@@ -24,9 +24,9 @@ TEST(AmbrelBox, ANewInstanceHasTheDefaultsColoursOnBothSurfacesAndMeasuredCharac
         EXPECT_EQ(s->ForeColor(), 0x80000012u);
         EXPECT_EQ(s->BackColor(), 0x8000000Fu);
     }
-    EXPECT_EQ(AmbrelBoxProbe::Widths(b)[0], 10);
-    EXPECT_EQ(AmbrelBoxProbe::Widths(b)[255], 10);
-    EXPECT_EQ(AmbrelBoxProbe::LineHeight(b), 20);
+    EXPECT_EQ(AmbrelBoxProbe::PictureOf(b).Widths()[0], 10);
+    EXPECT_EQ(AmbrelBoxProbe::PictureOf(b).Widths()[255], 10);
+    EXPECT_EQ(AmbrelBoxProbe::PictureOf(b).LineHeight(), 20);
     // Initialize draws nothing and leaves the scroll bar at its settings of creation.
     EXPECT_EQ(rig.host.Gdi().BlitCount(), 0);
     EXPECT_EQ(rig.host.ScrollBar().Max(), 0);
@@ -42,10 +42,10 @@ TEST(AmbrelBox, MeasuredWidthsRoundToNearestWithTiesToEven) {
     widths['c'] = 22.51f;
     rig.host.SetFontMetrics(widths, 12.5f);
     rig.box->Refresh();
-    EXPECT_EQ(AmbrelBoxProbe::Widths(*rig.box)['a'], 22);
-    EXPECT_EQ(AmbrelBoxProbe::Widths(*rig.box)['b'], 24);
-    EXPECT_EQ(AmbrelBoxProbe::Widths(*rig.box)['c'], 23);
-    EXPECT_EQ(AmbrelBoxProbe::LineHeight(*rig.box), 12);
+    EXPECT_EQ(AmbrelBoxProbe::PictureOf(*rig.box).Widths()['a'], 22);
+    EXPECT_EQ(AmbrelBoxProbe::PictureOf(*rig.box).Widths()['b'], 24);
+    EXPECT_EQ(AmbrelBoxProbe::PictureOf(*rig.box).Widths()['c'], 23);
+    EXPECT_EQ(AmbrelBoxProbe::PictureOf(*rig.box).LineHeight(), 12);
 }
 
 TEST(AmbrelBox, LimitPutsBelowOneStoreOneAndWriteItBack) {
@@ -115,7 +115,7 @@ TEST(AmbrelBox, LockDisplayConvertsByTheAutomationRulesAndKeepsItsValueOnAMismat
     EXPECT_TRUE(rig.box->LockDisplay());
 
     // During a drag the put is ignored, without an error.
-    AmbrelBoxProbe::Selecting(*rig.box) = true;
+    AmbrelBoxProbe::DragOf(*rig.box).Selecting() = true;
     Variant open = Variant::Bool(false);
     rig.box->SetLockDisplay(open);
     EXPECT_EQ(ErrorOf([&] { rig.box->SetLockDisplay(text); }), 0);

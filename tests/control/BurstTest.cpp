@@ -74,7 +74,7 @@ TEST(Bursts, HeldLinesAppearInOrderAtTheUnlockOrAfterStringSelectedAtTheDragsEnd
         }
         EXPECT_EQ(rig.History(), c.history);
         EXPECT_EQ(atSelected, c.atSelected);
-        EXPECT_EQ(AmbrelBoxProbe::Pending(*rig.box).Count(), c.queued);
+        EXPECT_EQ(AmbrelBoxProbe::HistoryOf(*rig.box).Pending().Count(), c.queued);
         EXPECT_EQ(rig.box->LockDisplay(), c.lockAfter);
         EXPECT_EQ(rig.host.ScrollBar().Value(), static_cast<int32_t>(c.history.size()));
         EXPECT_TRUE(rig.PictureIsRedrawn());
@@ -102,7 +102,7 @@ TEST(Bursts, AQueueShownAtOnceEndsAsLineByLineButSetsTheBarOnceAndDrawsOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BurstRig batch, single;
-        AmbrelBoxProbe::SetBatchLineByLine(*single.box, true);
+        AmbrelBoxProbe::HistoryOf(*single.box).SetBatchLineByLine(true);
         for (BurstRig* rig : {&batch, &single}) {
             int32_t limit = 50;
             rig->box->SetNumLines(limit);
@@ -167,7 +167,7 @@ TEST(Bursts, AFailureInsideTheBatchLeavesTheLinesBeforeItTheLockOffAndAWholePict
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BurstRig batch, single;
-        AmbrelBoxProbe::SetBatchLineByLine(*single.box, true);
+        AmbrelBoxProbe::HistoryOf(*single.box).SetBatchLineByLine(true);
         for (BurstRig* rig : {&batch, &single}) {
             int32_t limit = std::max(c.limit, 1);
             rig->box->SetNumLines(limit);
@@ -182,7 +182,7 @@ TEST(Bursts, AFailureInsideTheBatchLeavesTheLinesBeforeItTheLockOffAndAWholePict
             host::Variant open = host::Variant::Bool(false);
             EXPECT_EQ(ErrorOf([&] { rig->box->SetLockDisplay(open); }), c.error);
             EXPECT_FALSE(rig->box->LockDisplay());
-            EXPECT_EQ(AmbrelBoxProbe::Pending(*rig->box).Count(), 0);
+            EXPECT_EQ(AmbrelBoxProbe::HistoryOf(*rig->box).Pending().Count(), 0);
         }
         EXPECT_EQ(batch.History(), single.History());
         EXPECT_EQ(batch.host.ScrollBar().Max(), single.host.ScrollBar().Max());

@@ -95,7 +95,7 @@ TEST(HistoryWindow, AnEmptyLineTakesOneEmptyRow) {
     rig.box->AddLine(u"ab");
     rig.box->AddLine(u"");
     EXPECT_EQ(rig.Rows(), (std::vector<std::string>{"", "xx", "", "", ""}));
-    EXPECT_EQ(rig.Lines().Item(1).NumLines(), 1);
+    EXPECT_EQ(rig.Lines().Item(1).RowCount(), 1);
 }
 
 TEST(HistoryWindow, LockedAddLineQueuesAndChangesNeitherHistoryNorScrollBar) {
@@ -111,7 +111,7 @@ TEST(HistoryWindow, LockedAddLineQueuesAndChangesNeitherHistoryNorScrollBar) {
     EXPECT_EQ(rig.host.ScrollBar().Max(), 1);
     EXPECT_EQ(rig.host.ScrollBar().Value(), 1);
     EXPECT_EQ(rig.Rows(), before);
-    auto& pending = AmbrelBoxProbe::Pending(*rig.box);
+    auto& pending = AmbrelBoxProbe::HistoryOf(*rig.box).Pending();
     ASSERT_EQ(pending.Count(), 2);
     EXPECT_EQ(pending.Item(1), u"queued 1");
     EXPECT_EQ(pending.Item(2), u"queued 2");
@@ -214,12 +214,12 @@ TEST(HistoryWindow, LimitsBelowOneFromStoredDataEmptyTheHistoryOrRaiseTheIndexEr
     ControlRig rig;
     rig.Resize();
     rig.box->AddLine(u"a");
-    AmbrelBoxProbe::NumLines(*rig.box) = 0;
+    AmbrelBoxProbe::HistoryOf(*rig.box).NumLines() = 0;
     rig.box->AddLine(u"b");
     EXPECT_EQ(rig.Lines().Count(), 0);
     EXPECT_TRUE(rig.DisplayIsBlank());
 
-    AmbrelBoxProbe::NumLines(*rig.box) = -1;
+    AmbrelBoxProbe::HistoryOf(*rig.box).NumLines() = -1;
     const int32_t maxBefore = rig.host.ScrollBar().Max();
     EXPECT_EQ(test::ErrorOf([&] { rig.box->AddLine(u"c"); }), 9);
     EXPECT_EQ(rig.Lines().Count(), 0);

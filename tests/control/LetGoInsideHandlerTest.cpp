@@ -34,9 +34,9 @@ struct CountedInstance final : ControlRig, host::Owner {
     }
     ~CountedInstance() {
         for (clsLine& line : Lines()) farewell.history.emplace_back(line.Text());
-        farewell.selecting = AmbrelBoxProbe::Selecting(*box);
+        farewell.selecting = AmbrelBoxProbe::DragOf(*box).Selecting();
         farewell.locked = box->LockDisplay();
-        farewell.pending = AmbrelBoxProbe::Pending(*box).Count();
+        farewell.pending = AmbrelBoxProbe::HistoryOf(*box).Pending().Count();
         farewell.errors = host.Errors().size();
         box.reset();
         farewell.liveRegions = host.Gdi().LiveRegionCount();

@@ -25,7 +25,7 @@ struct State {
 State Read(ControlRig& rig) {
     State s;
     for (clsLine& line : rig.Lines()) s.lines.emplace_back(line.Text());
-    for (const auto& q : AmbrelBoxProbe::Pending(*rig.box)) s.queue.push_back(q);
+    for (const auto& q : AmbrelBoxProbe::HistoryOf(*rig.box).Pending()) s.queue.push_back(q);
     s.max = rig.host.ScrollBar().Max();
     s.value = rig.host.ScrollBar().Value();
     return s;

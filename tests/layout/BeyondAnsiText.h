@@ -174,7 +174,7 @@ inline void CheckBeyondAnsi(BeyondAnsiRig& rig, const std::u16string& text) {
     rig.paint();
     EXPECT_EQ(rig.sinkErrors(), 0u);
 
-    clsLines& lines = AmbrelBoxProbe::Lines(box);
+    clsLines& lines = AmbrelBoxProbe::HistoryOf(box).Lines();
     ASSERT_EQ(lines.Count(), 1);
     const std::u16string broken = lines.Item(1).BrokenLine();
     const std::vector<std::u16string> rows = SplitRows(broken);

@@ -59,7 +59,7 @@ TEST_P(BeyondAnsi, EveryTextWrapsByItsOwnWidthsAndComesBackWhole) {
     const std::u16string text = test::PairAtTheBreak(r.host);
     test::CheckBeyondAnsi(rig, text);
     // The pair starts the second row, whole.
-    const auto rows = test::SplitRows(AmbrelBoxProbe::Lines(r.box).Item(1).BrokenLine());
+    const auto rows = test::SplitRows(AmbrelBoxProbe::HistoryOf(r.box).Lines().Item(1).BrokenLine());
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[1].substr(0, 2), u"\U0001F600");
 }
@@ -85,7 +85,7 @@ TEST(BeyondAnsiFont, ANewFontMeasuresTheCharactersWithoutAnAnsiCodeAgain) {
     big->PutProperty(host::kFontSize, host::Variant::R8(16.5));
     r.box.SetFont(big);
     r.host.DeliverResize(r.host.ScaleWidth(), r.host.ScaleHeight());  // wraps again
-    const std::u16string broken = AmbrelBoxProbe::Lines(r.box).Item(1).BrokenLine();
+    const std::u16string broken = AmbrelBoxProbe::HistoryOf(r.box).Lines().Item(1).BrokenLine();
     const double available = static_cast<double>(r.host.ScaleWidth()) - r.host.VPos().Width();
     const auto expected = test::WrapRule(text, test::OwnWidths(r.host, text), available,
                                          r.box.MaxMargin());

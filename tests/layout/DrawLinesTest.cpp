@@ -73,13 +73,13 @@ TEST(DrawLinesBeforeAnyResize, LinesThatWereNeverWrappedPrintNothingAndTakeNoRoo
     ControlRig rig;  // nCalcGen is still 0
     rig.box->AddLine(u"abc");
     rig.box->AddLine(u"de");
-    EXPECT_EQ(rig.Lines().Item(1).NumLines(), 0);
+    EXPECT_EQ(rig.Lines().Item(1).RowCount(), 0);
     EXPECT_TRUE(rig.DisplayIsBlank());
 
     // A line wrapped by hand stands on the bottom edge although a newer, unwrapped
     // line comes first in the walk.
     clsLine& older = rig.Lines().Item(2);
-    older.SetNumLines(1);
+    older.SetRowCount(1);
     older.SetBrokenLine(u"abc");
     rig.box->Refresh();
     EXPECT_EQ(rig.Rows(), (Rows{"xxx", "", "", "", ""}));
@@ -116,23 +116,23 @@ TEST_F(DrawLines, RemeasuringKeepsEarlierRowBreaksUntilTheGenerationMoves) {
     Add(std::u16string(25, u'a'));  // 20 + 5 at width 10
     rig.host.SetFontMetrics(test::SameWidths(20), 20);
     rig.box->Refresh();
-    EXPECT_EQ(AmbrelBoxProbe::Widths(*rig.box)[u'a'], 20);
-    EXPECT_EQ(rig.Lines().Item(1).NumLines(), 2);  // old breaks kept
+    EXPECT_EQ(AmbrelBoxProbe::PictureOf(*rig.box).Widths()[u'a'], 20);
+    EXPECT_EQ(rig.Lines().Item(1).RowCount(), 2);  // old breaks kept
     Add(std::u16string(25, u'a'));                 // wrapped with the new widths
-    EXPECT_EQ(rig.Lines().Item(1).NumLines(), 3);
+    EXPECT_EQ(rig.Lines().Item(1).RowCount(), 3);
     int32_t margin = 15;
     rig.box->SetMaxMargin(margin);
-    EXPECT_EQ(rig.Lines().Item(2).NumLines(), 3);
+    EXPECT_EQ(rig.Lines().Item(2).RowCount(), 3);
 }
 
 TEST_F(DrawLines, HostileLinesDrawWithoutHarm) {
     Add(std::u16string(1 << 20, u'w'));  // 1 MB of text
-    EXPECT_EQ(rig.Lines().Item(1).NumLines(), (1 << 20) / 20 + 1);
+    EXPECT_EQ(rig.Lines().Item(1).RowCount(), (1 << 20) / 20 + 1);
     Add(u"a\rb\nc");  // lone CR and LF are characters
     Add(std::u16string(3, u'\0'));
     Add(u"");
     EXPECT_EQ(rig.Rows(), (Rows{"", "xxx", "xxxxx", std::string(16, 'x'), std::string(20, 'x')}));
-    AmbrelBoxProbe::MaxMargin(*rig.box) = -4;  // stored data can bring this
+    AmbrelBoxProbe::PictureOf(*rig.box).MaxMargin() = -4;  // stored data can bring this
     rig.Resize();
     EXPECT_TRUE(rig.host.Errors().empty());
 }
@@ -147,7 +147,7 @@ TEST_F(DrawLines, ATallLineShowsExactlyWhatPrintingItWholeShows) {
     const auto shown = rig.host.DisplaySurface().Raster().Pixels();
 
     clsLine& tall = rig.Lines().Item(2);
-    ASSERT_EQ(tall.NumLines(), 301);
+    ASSERT_EQ(tall.RowCount(), 301);
     host::Surface& buffer = rig.host.Buffer();
     buffer.Cls();
     buffer.SetCurrentX(0);

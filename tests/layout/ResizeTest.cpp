@@ -40,10 +40,10 @@ TEST(Resize, EveryResizeStartsANewGenerationAndRewrapsTheShownLines) {
     ControlRig rig;
     rig.Resize(217, 100);
     rig.box->AddLine(std::u16string(30, u'a'));
-    EXPECT_EQ(rig.Lines().Item(1).NumLines(), 2);
+    EXPECT_EQ(rig.Lines().Item(1).RowCount(), 2);
     rig.Resize(117, 100);  // 100 for text
     EXPECT_EQ(rig.CalcGen(), 2);
-    EXPECT_EQ(rig.Lines().Item(1).NumLines(), 3);
+    EXPECT_EQ(rig.Lines().Item(1).RowCount(), 3);
     rig.Resize(117, 100);  // same size: still a new generation
     EXPECT_EQ(rig.CalcGen(), 3);
     EXPECT_EQ(rig.Lines().Item(1).LastCalc(), 3);

@@ -66,15 +66,15 @@ TEST(WrapText, BreaksRowsThatFitByTheMarginRule) {
         std::array<float, 256> widths = test::SameWidths(10);
         widths['W'] = 40;
         rig.host.SetFontMetrics(widths, 20);
-        AmbrelBoxProbe::MeasureChars(*rig.box);
+        AmbrelBoxProbe::PictureOf(*rig.box).MeasureChars();
         rig.Resize(static_cast<float>(c.available) + 17, 100);
-        AmbrelBoxProbe::MaxMargin(*rig.box) = c.margin;
+        AmbrelBoxProbe::PictureOf(*rig.box).MaxMargin() = c.margin;
         clsLine& line = rig.Lines().Add(c.text);
-        AmbrelBoxProbe::WrapLine(*rig.box, line);
+        AmbrelBoxProbe::PictureOf(*rig.box).WrapLine(line);
         std::u16string broken;
         for (size_t r = 0; r < c.rows.size(); ++r) broken += (r ? u"\r\n" : u"") + c.rows[r];
         EXPECT_EQ(line.BrokenLine(), broken) << name;
-        EXPECT_EQ(line.NumLines(), static_cast<int32_t>(c.rows.size())) << name;
+        EXPECT_EQ(line.RowCount(), static_cast<int32_t>(c.rows.size())) << name;
     }
 }
 
@@ -187,7 +187,7 @@ TEST(WrapLine, AFailedWrapKeepsTheOldBrokenLineAndLastCalcAndReportsTheError) {
     std::array<float, 256> widths = test::SameWidths(10);
     widths['?'] = 2e9f;
     rig.host.SetFontMetrics(widths, 20);
-    AmbrelBoxProbe::MeasureChars(*rig.box);
+    AmbrelBoxProbe::PictureOf(*rig.box).MeasureChars();
     rig.Resize();  // generation 1, available width 200
 
     // Through the control: every pass that reaches the line fails before its copy, and
@@ -200,10 +200,10 @@ TEST(WrapLine, AFailedWrapKeepsTheOldBrokenLineAndLastCalcAndReportsTheError) {
     clsLine& line = rig.Lines().Item(1);
     line.SetBrokenLine(u"old");
     line.SetLastCalc(-5);
-    EXPECT_EQ(ErrorOf([&] { AmbrelBoxProbe::WrapLine(*rig.box, line); }), 6);
+    EXPECT_EQ(ErrorOf([&] { AmbrelBoxProbe::PictureOf(*rig.box).WrapLine(line); }), 6);
     EXPECT_EQ(line.BrokenLine(), u"old");
     EXPECT_EQ(line.LastCalc(), -5);
-    EXPECT_EQ(line.NumLines(), 2);  // one break (at 'k') before the failing character
+    EXPECT_EQ(line.RowCount(), 2);  // one break (at 'k') before the failing character
 
     rig.host.DeliverPaint();
     ASSERT_EQ(rig.host.Errors().size(), 1u);
@@ -214,12 +214,12 @@ TEST(WrapLine, AFailedWrapKeepsTheOldBrokenLineAndLastCalcAndReportsTheError) {
 TEST(WrapLine, WrapsToTheWidthLeftOfTheScrollBarAndStampsTheGeneration) {
     test::ControlRig rig;
     rig.Resize(62, 100);  // 45 left of a 17-wide scroll bar
-    AmbrelBoxProbe::MaxMargin(*rig.box) = 3;
+    AmbrelBoxProbe::PictureOf(*rig.box).MaxMargin() = 3;
     rig.CalcGen() = 41;
     clsLine& line = rig.Lines().Add(u"ab cdefgh ij");
-    AmbrelBoxProbe::WrapLine(*rig.box, line);
+    AmbrelBoxProbe::PictureOf(*rig.box).WrapLine(line);
     EXPECT_EQ(line.BrokenLine(), u"ab\r\n cde\r\nfgh\r\n ij");
-    EXPECT_EQ(line.NumLines(), 4);
+    EXPECT_EQ(line.RowCount(), 4);
     EXPECT_EQ(line.LastCalc(), 41);
 }
 

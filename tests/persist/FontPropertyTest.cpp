@@ -58,7 +58,7 @@ TEST(FontProperty, PutMirrorsIntoThreeDistinctFontsRemeasuresAndRedrawsWithoutNo
     rig.box->AddLine(u"abc");
     const auto oldWidths = rig.Widths();
     const int32_t oldHeight = rig.LineHeight();
-    const int32_t gen = AmbrelBoxProbe::CalcGen(*rig.box);
+    const int32_t gen = AmbrelBoxProbe::PictureOf(*rig.box).CalcGen();
     const int blits = rig.host.Gdi().BlitCount();
 
     host::FontRef mine = rig.host.NewStdFont();
@@ -80,7 +80,7 @@ TEST(FontProperty, PutMirrorsIntoThreeDistinctFontsRemeasuresAndRedrawsWithoutNo
     EXPECT_GT(rig.Widths()['a'], oldWidths['a']);
     EXPECT_GT(rig.LineHeight(), oldHeight);
     EXPECT_EQ(rig.host.Gdi().BlitCount(), blits + 1);
-    EXPECT_EQ(AmbrelBoxProbe::CalcGen(*rig.box), gen + 1);  // every line is wrapped again
+    EXPECT_EQ(AmbrelBoxProbe::PictureOf(*rig.box).CalcGen(), gen + 1);  // every line is wrapped again
     EXPECT_TRUE(rig.host.PropertyChanges().empty());
 
     // Later changes to the host's object reach nothing of the control.
@@ -169,9 +169,9 @@ TEST(FontProperty, ReadPropertiesWithTheFontAlreadyShownKeepsTheLayoutGeneration
     rig.box->AddLine(std::u16string(30, u'a'));
     MapPropertyBag saved;
     rig.box->WriteProperties(saved);
-    const int32_t gen = AmbrelBoxProbe::CalcGen(*rig.box);
+    const int32_t gen = AmbrelBoxProbe::PictureOf(*rig.box).CalcGen();
     rig.box->ReadProperties(saved);
-    EXPECT_EQ(AmbrelBoxProbe::CalcGen(*rig.box), gen);
+    EXPECT_EQ(AmbrelBoxProbe::PictureOf(*rig.box).CalcGen(), gen);
 }
 
 TEST(FontProperty, PutWithoutAFontRaisesObjectNotSetAndLeavesEverythingAsItWas) {

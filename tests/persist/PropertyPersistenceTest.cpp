@@ -57,7 +57,7 @@ TEST(PropertyPersistence, AnEmptyBagGivesTheDefaultsToStateFontsAndMetricsAndDra
 
     EXPECT_EQ(rig.host.Gdi().BlitCount(), blits);
     // The measuring font went from size 20 to the default: every line is to be wrapped again.
-    EXPECT_EQ(AmbrelBoxProbe::CalcGen(*rig.box), 1);
+    EXPECT_EQ(AmbrelBoxProbe::PictureOf(*rig.box).CalcGen(), 1);
     EXPECT_TRUE(rig.host.PropertyChanges().empty());
 }
 
@@ -182,7 +182,7 @@ TEST(PropertyPersistence, StoredLimitsBelowOneAreKeptAndTheLineFeedAndWrapFollow
 
     // A margin of 0 makes every break a hard one: the space three characters back is
     // not used.
-    AmbrelBoxProbe::NumLines(*rig.box) = 5;
+    AmbrelBoxProbe::HistoryOf(*rig.box).NumLines() = 5;
     rig.box->AddLine(u"aaaaaaaaaaaaaaaaa bbbbbb");
     EXPECT_EQ(rig.Lines().Item(1).BrokenLine(), u"aaaaaaaaaaaaaaaaa bb\r\nbbbb");
 

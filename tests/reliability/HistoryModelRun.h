@@ -519,7 +519,7 @@ private:
 
     std::string Compare() {
         AmbrelBox& box = d_.Box();
-        clsLines& lines = AmbrelBoxProbe::Lines(box);
+        clsLines& lines = AmbrelBoxProbe::HistoryOf(box).Lines();
         std::vector<std::u16string> shown;
         for (int32_t i = 1; i <= lines.Count(); ++i) shown.emplace_back(lines.Item(i).Text());
         const std::vector<std::u16string> modelLines(model_.lines.begin(), model_.lines.end());
@@ -527,7 +527,7 @@ private:
             return "history holds " + std::to_string(shown.size()) + " lines, the model " +
                    std::to_string(modelLines.size()) +
                    (shown.empty() ? "" : "; newest \"" + Narrow(shown.front()) + "\"");
-        auto& pending = AmbrelBoxProbe::Pending(box);
+        auto& pending = AmbrelBoxProbe::HistoryOf(box).Pending();
         const std::vector<std::u16string> queued(pending.begin(), pending.end());
         if (queued != model_.queue)
             return "queue holds " + std::to_string(queued.size()) + " lines, the model " +
@@ -540,7 +540,7 @@ private:
             return o.str();
         }
         if (box.LockDisplay() != model_.lock) return "LockDisplay reads " + std::to_string(box.LockDisplay());
-        if (AmbrelBoxProbe::Selecting(box) != model_.selecting) return "drag state differs";
+        if (AmbrelBoxProbe::DragOf(box).Selecting() != model_.selecting) return "drag state differs";
         if (box.NumLines() != model_.numLines) return "NumLines reads " + std::to_string(box.NumLines());
         if (box.MaxMargin() != model_.maxMargin) return "MaxMargin reads " + std::to_string(box.MaxMargin());
 

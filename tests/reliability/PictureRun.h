@@ -26,8 +26,8 @@ template <typename Driver>
 class Runner {
 public:
     Runner() : ours_(0), full_(1) {
-        AmbrelBoxProbe::SetFullPassOnly(full_.Box(), true);
-        AmbrelBoxProbe::SetBatchLineByLine(full_.Box(), true);
+        AmbrelBoxProbe::PictureOf(full_.Box()).SetFullPassOnly(true);
+        AmbrelBoxProbe::HistoryOf(full_.Box()).SetBatchLineByLine(true);
         for (Driver* d : {&ours_, &full_}) {
             d->OnStringSelected([this, d] {
                 for (const auto& line : handlerLines_) d->Box().AddLine(line);
@@ -121,7 +121,7 @@ private:
             case Kind::Move: d_.MouseMove(1, op.x, op.y); break;
             case Kind::OtherButton:
                 d_.MouseDown(static_cast<int16_t>(op.a), 10, 10);
-                if (!AmbrelBoxProbe::Selecting(box)) d_.MouseUp(static_cast<int16_t>(op.a), 10, 10);
+                if (!AmbrelBoxProbe::DragOf(box).Selecting()) d_.MouseUp(static_cast<int16_t>(op.a), 10, 10);
                 break;
             case Kind::LeftPress: d_.MouseDown(1, op.x, op.y); break;
             case Kind::Flood: break;  // past the scroll bar's range: not a picture matter
@@ -145,7 +145,7 @@ private:
 
     static std::vector<std::u16string> History(Driver& d) {
         std::vector<std::u16string> texts;
-        for (clsLine& line : AmbrelBoxProbe::Lines(d.Box())) texts.emplace_back(line.Text());
+        for (clsLine& line : AmbrelBoxProbe::HistoryOf(d.Box()).Lines()) texts.emplace_back(line.Text());
         return texts;
     }
 

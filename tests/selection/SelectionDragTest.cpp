@@ -33,12 +33,12 @@ struct DragRig : ControlRig {
         host.DeliverPaint();
         return Screen();
     }
-    bool Selecting() { return AmbrelBoxProbe::Selecting(*box); }
+    bool Selecting() { return AmbrelBoxProbe::DragOf(*box).Selecting(); }
     // No drag state is left: not selecting, no snapshot, no region field, no live region.
     void ExpectIdle() {
         EXPECT_FALSE(Selecting());
-        EXPECT_EQ(AmbrelBoxProbe::Rows(*box), nullptr);
-        EXPECT_EQ(AmbrelBoxProbe::SelRgn(*box), 0u);
+        EXPECT_EQ(AmbrelBoxProbe::DragOf(*box).Snapshot(), nullptr);
+        EXPECT_EQ(AmbrelBoxProbe::DragOf(*box).Region(), 0u);
         EXPECT_EQ(host.Gdi().LiveRegionCount(), 0);
     }
 };
@@ -164,7 +164,7 @@ TEST(SelectionDrag, LinesAddedDuringADragWaitUntilAfterStringSelectedInArrivalOr
     EXPECT_EQ(rig.History(), (std::vector<std::u16string>{u"two", u"one", u"base"}));
     EXPECT_EQ(rig.Rows(), (std::vector<std::string>{"xxx", "xxx", "xxxx", "", ""}));
     EXPECT_EQ(rig.host.ScrollBar().Value(), 3);
-    EXPECT_EQ(AmbrelBoxProbe::Pending(*rig.box).Count(), 0);
+    EXPECT_EQ(AmbrelBoxProbe::HistoryOf(*rig.box).Pending().Count(), 0);
     rig.ExpectIdle();
 }
 
@@ -313,15 +313,15 @@ TEST(SelectionDrag, ASelectionReachingFarAboveTheTopKeepsItsRegionToTheDisplay) 
     const Pixels plain = rig.Screen();
     rig.Press(1000, 90);  // right of row 1: its last column
     rig.Move(5, -1000);   // above the top: up to column 1 of the top row
-    const auto rows = AmbrelBoxProbe::Rows(*rig.box)->Count();
+    const auto rows = AmbrelBoxProbe::DragOf(*rig.box).Snapshot()->Count();
     ASSERT_GT(rows, 300);
-    const auto& bands = rig.host.Gdi().Region(AmbrelBoxProbe::SelRgn(*rig.box))->Bands();
+    const auto& bands = rig.host.Gdi().Region(AmbrelBoxProbe::DragOf(*rig.box).Region())->Bands();
     EXPECT_EQ(std::count_if(bands.begin(), bands.end(), [](auto& b) { return b.bottom <= 0; }), 0)
         << "bands above the display";
     EXPECT_EQ(Inverted(plain, rig.Screen(), 217).size(), 0u + [&] {
         size_t cells = 0;  // every shown row is wholly selected: the width of its text
         for (int r = 1; r <= 5; ++r)
-            cells += 20 * std::min<size_t>(217, 10 * AmbrelBoxProbe::Rows(*rig.box)->Item(r).size());
+            cells += 20 * std::min<size_t>(217, 10 * AmbrelBoxProbe::DragOf(*rig.box).Snapshot()->Item(r).size());
         return cells;
     }());
     rig.Release(5, -1000);
@@ -377,7 +377,7 @@ TEST(SelectionDrag, AFailingPushAtTheReleaseStillEndsTheDragAndPushesTheOtherLin
             rig.Release(5, 90);
             refused = limit.Refused();
         }
-        EXPECT_EQ(AmbrelBoxProbe::Pending(*rig.box).Count(), 0);
+        EXPECT_EQ(AmbrelBoxProbe::HistoryOf(*rig.box).Pending().Count(), 0);
         EXPECT_FALSE(rig.box->LockDisplay());
         rig.ExpectIdle();
         const std::vector<std::u16string> history = rig.History();
@@ -409,7 +409,7 @@ TEST(SelectionDrag, APressWhoseSnapshotFailsStartsNoDragAndKeepsTheHostLock) {
         rig.box->AddLine(u"abc");
         // A line claiming more rows than the walk's 32-bit row arithmetic can place.
         clsLine& line = rig.Lines().Item(1);
-        line.SetNumLines(INT32_MAX);
+        line.SetRowCount(INT32_MAX);
         rig.SetLock(hostLock);
         rig.Press(5, 90);
         ASSERT_EQ(rig.host.Errors().size(), 1u);

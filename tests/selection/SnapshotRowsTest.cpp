@@ -29,15 +29,15 @@ void SetHistory(ControlRig& rig, const std::vector<LineRows>& newestFirst) {
     for (size_t i = 0; i < newestFirst.size(); ++i) {
         clsLine& line = rig.Lines().Item(static_cast<int32_t>(i + 1));
         line.SetBrokenLine(newestFirst[i].broken);
-        line.SetNumLines(newestFirst[i].numLines);
+        line.SetRowCount(newestFirst[i].numLines);
         line.SetLastCalc(rig.CalcGen());
     }
 }
 
 std::vector<std::u16string> Snapshot(ControlRig& rig) {
-    auto& rows = AmbrelBoxProbe::Rows(*rig.box);
+    auto& rows = AmbrelBoxProbe::DragOf(*rig.box).Snapshot();
     rows = std::make_unique<host::Collection<std::u16string>>();
-    AmbrelBoxProbe::SnapshotRows(*rig.box);
+    AmbrelBoxProbe::DragOf(*rig.box).SnapshotRows();
     std::vector<std::u16string> out(rows->begin(), rows->end());
     rows.reset();
     return out;
@@ -78,7 +78,7 @@ TEST(SnapshotRows, WrapsStaleLinesFirstAndGivesAnEmptyLineOneEmptyRow) {
     std::u16string joined;
     for (size_t i = rows.size() - 1; i-- > 0;) joined += rows[i];
     EXPECT_EQ(joined, u"aaaa bbbb cccc dddd eeee");
-    EXPECT_EQ(static_cast<size_t>(rig.Lines().Item(1).NumLines()), rows.size() - 1);
+    EXPECT_EQ(static_cast<size_t>(rig.Lines().Item(1).RowCount()), rows.size() - 1);
     EXPECT_EQ(rig.Lines().Item(1).LastCalc(), rig.CalcGen());
     EXPECT_EQ(rig.Lines().Item(2).LastCalc(), rig.CalcGen());
 }

@@ -64,7 +64,7 @@ TEST(clsLine, ANewRecordIsEmptyAndBrokenLineReadsBackWhateverWasLastWritten) {
     clsLine& line = lines.Add(u"ab cd");
     EXPECT_EQ(line.Text(), u"ab cd");
     EXPECT_EQ(line.BrokenLine(), u"");
-    EXPECT_EQ(line.NumLines(), 0);
+    EXPECT_EQ(line.RowCount(), 0);
     EXPECT_EQ(line.LastCalc(), 0);
 
     line.SetRowStarts({0, 2, 2});  // an empty first row, then 'ab', '', ' cd'
@@ -95,24 +95,24 @@ TEST(clsLine, RowsAreReadFromTheStartsAsTheBrokenLineSplitsThem) {
     const std::vector<std::vector<int32_t>> wraps = {{}, {3}, {0, 2, 2}, {2, 5, 8}};
     for (const auto& starts : wraps) {
         line.SetRowStarts(starts);
-        line.SetNumLines(static_cast<int32_t>(starts.size()) + 1);
+        line.SetRowCount(static_cast<int32_t>(starts.size()) + 1);
         ASSERT_TRUE(line.IsPlainWrap());
         std::u16string joined;
-        for (int32_t r = 0; r < line.NumLines(); ++r) {
+        for (int32_t r = 0; r < line.RowCount(); ++r) {
             if (r > 0) joined += u"\r\n";
             joined += line.Row(r);
         }
         EXPECT_EQ(joined, line.BrokenLine());
         std::u16string rows;
-        line.RowsInto(rows, -1, line.NumLines() + 1);  // rows outside are left out
+        line.RowsInto(rows, -1, line.RowCount() + 1);  // rows outside are left out
         EXPECT_EQ(rows, line.BrokenLine());
         line.RowsInto(rows, 1, 2);
-        EXPECT_EQ(rows, line.NumLines() > 1 ? line.Row(1) : u"");
+        EXPECT_EQ(rows, line.RowCount() > 1 ? line.Row(1) : u"");
     }
     // A text with its own line breaks prints more rows than the wrap has: not plain.
     line.SetText(u"ab\r\ncd");
     line.SetRowStarts({});
-    line.SetNumLines(1);
+    line.SetRowCount(1);
     EXPECT_FALSE(line.IsPlainWrap());
 }
 

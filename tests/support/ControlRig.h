@@ -71,8 +71,8 @@ struct ControlRig {
         return true;
     }
 
-    clsLines& Lines() { return AmbrelBoxProbe::Lines(*box); }
-    int32_t& CalcGen() { return AmbrelBoxProbe::CalcGen(*box); }
+    clsLines& Lines() { return AmbrelBoxProbe::HistoryOf(*box).Lines(); }
+    int32_t& CalcGen() { return AmbrelBoxProbe::PictureOf(*box).CalcGen(); }
     // The history's texts, oldest first.
     std::vector<std::u16string> History() {
         std::vector<std::u16string> texts;

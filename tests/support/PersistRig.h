@@ -28,10 +28,10 @@ struct FontRig {
     }
 
     void Resize() { host.DeliverResize(host.ScaleWidth(), host.ScaleHeight()); }
-    std::array<int32_t, 256>& Widths() { return AmbrelBoxProbe::Widths(*box); }
-    int32_t LineHeight() { return AmbrelBoxProbe::LineHeight(*box); }
+    std::array<int32_t, 256>& Widths() { return AmbrelBoxProbe::PictureOf(*box).Widths(); }
+    int32_t LineHeight() { return AmbrelBoxProbe::PictureOf(*box).LineHeight(); }
     host::FontRef& FontText() { return AmbrelBoxProbe::FontText(*box); }
-    clsLines& Lines() { return AmbrelBoxProbe::Lines(*box); }
+    clsLines& Lines() { return AmbrelBoxProbe::HistoryOf(*box).Lines(); }
 
     headless::HeadlessHost host;
     std::unique_ptr<AmbrelBox> box;

@@ -100,7 +100,7 @@ TEST(Win32Accessible, TheDisplayIsAReadOnlyListOfTheHistoryOldestFirst) {
     // a line out of view has none.
     const RECT display = rig.DisplayOnScreen();
     const int textWidth = (display.right - display.left) - GetSystemMetrics(SM_CXVSCROLL);
-    const int rowPixels = rig.host.Scale().PixelsY(AmbrelBoxProbe::LineHeight(*rig.box));
+    const int rowPixels = rig.host.Scale().PixelsY(AmbrelBoxProbe::PictureOf(*rig.box).LineHeight());
     LONG x = 0, y = 0, w = 0, h = 0;
     ASSERT_EQ(acc->accLocation(&x, &y, &w, &h, Child(40)), S_OK);
     EXPECT_EQ(x, display.left);

@@ -54,7 +54,7 @@ TEST(Win32BeyondAnsi, EveryTextWrapsByItsOwnWidthsAndComesBackWhole) {
     BeyondAnsiRig rig = r.Rig();
     const std::u16string text = PairAtTheBreak(r.host);
     CheckBeyondAnsi(rig, text);
-    const auto rows = SplitRows(AmbrelBoxProbe::Lines(*r.box).Item(1).BrokenLine());
+    const auto rows = SplitRows(AmbrelBoxProbe::HistoryOf(*r.box).Lines().Item(1).BrokenLine());
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[1].substr(0, 2), u"\U0001F600");
 }
@@ -72,7 +72,7 @@ TEST(Win32Wrap, OrdinaryLogLinesWrapIntoRowsLeftOfTheScrollBarAtEveryMargin) {
             CheckBeyondAnsi(rig, text);
             const double available =
                 static_cast<double>(r.host.ScaleWidth()) - r.host.VPos().Width();
-            for (const auto& row : SplitRows(AmbrelBoxProbe::Lines(*r.box).Item(1).BrokenLine()))
+            for (const auto& row : SplitRows(AmbrelBoxProbe::HistoryOf(*r.box).Lines().Item(1).BrokenLine()))
                 EXPECT_LE(static_cast<double>(r.host.Display().TextWidth(row)), available)
                     << std::string(row.begin(), row.end());
         }

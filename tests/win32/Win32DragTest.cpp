@@ -11,7 +11,7 @@ struct DragRig : Win32Rig {
         : Win32Rig(320, 240, scale) {
         for (const char16_t* s : {u"first line", u"second line", u"third line"}) box->AddLine(s);
         Pump();
-        rowPixels = host.Scale().PixelsY(AmbrelBoxProbe::LineHeight(*box));
+        rowPixels = host.Scale().PixelsY(AmbrelBoxProbe::PictureOf(*box).LineHeight());
         height = Screen().Height();
     }
     // The middle of row r's band, in pixels from the top.
@@ -20,12 +20,12 @@ struct DragRig : Win32Rig {
     RECT WholeRow(const std::u16string& text, int r) {
         int32_t width = 0;
         for (char16_t c : text)
-            width += AmbrelBoxProbe::Widths(*box)[host.GetCodePage().CharToCode(c)];
+            width += AmbrelBoxProbe::PictureOf(*box).Widths()[host.GetCodePage().CharToCode(c)];
         const auto& s = host.Scale();
         const int32_t top = static_cast<int32_t>(host.ScaleHeight()) -
-                            AmbrelBoxProbe::LineHeight(*box) * r;
+                            AmbrelBoxProbe::PictureOf(*box).LineHeight() * r;
         return {0, s.PixelsY(top), s.PixelsX(width),
-                s.PixelsY(top + AmbrelBoxProbe::LineHeight(*box))};
+                s.PixelsY(top + AmbrelBoxProbe::PictureOf(*box).LineHeight())};
     }
     int rowPixels = 0, height = 0;
 };
@@ -83,7 +83,7 @@ TEST(Win32Drag, AMoveAboveTheWindowSelectsUpToTheTopRowAndLinesAddedMeanwhileWai
     // the press: the line that arrived meanwhile is not among them.
     EXPECT_EQ(rig.callbacks.selected[0], u"first line\r\nsecond line\r\nt");
     // The queued line is shown after the event.
-    EXPECT_EQ(AmbrelBoxProbe::Lines(*rig.box).Count(), 4);
+    EXPECT_EQ(AmbrelBoxProbe::HistoryOf(*rig.box).Lines().Count(), 4);
     EXPECT_FALSE(rig.box->LockDisplay());
 }
 

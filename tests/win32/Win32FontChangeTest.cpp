@@ -62,8 +62,8 @@ TEST(Win32FontChange, AWiderFontOverLinesInViewPrintsNothingUnderTheScrollBar) {
 
         // The rows as GDI measures them, and the printed picture.
         const double room = static_cast<double>(rig.host.ScaleWidth()) - rig.host.VPos().Width();
-        for (int32_t i = 1; i <= AmbrelBoxProbe::Lines(*rig.box).Count(); ++i)
-            for (const auto& row : SplitRows(AmbrelBoxProbe::Lines(*rig.box).Item(i).BrokenLine()))
+        for (int32_t i = 1; i <= AmbrelBoxProbe::HistoryOf(*rig.box).Lines().Count(); ++i)
+            for (const auto& row : SplitRows(AmbrelBoxProbe::HistoryOf(*rig.box).Lines().Item(i).BrokenLine()))
                 EXPECT_LE(static_cast<double>(display.TextWidth(row)), room)
                     << std::string(row.begin(), row.end());
         const auto dc = reinterpret_cast<HDC>(rig.host.Buffer().hDC());

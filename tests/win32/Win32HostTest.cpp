@@ -15,7 +15,7 @@ RECT WindowRectIn(HWND child, HWND parent) {
 }
 
 int RowPixels(Win32Rig& rig) {
-    return rig.host.Scale().PixelsY(AmbrelBoxProbe::LineHeight(*rig.box));
+    return rig.host.Scale().PixelsY(AmbrelBoxProbe::PictureOf(*rig.box).LineHeight());
 }
 
 TEST(Win32Host, AnUnsitedControlIs4800By3600TwipsAndHidden) {

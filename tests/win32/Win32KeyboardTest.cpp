@@ -163,7 +163,7 @@ TEST(Win32Keyboard, EachKeyMovesValueThroughTheLoopAndTheFocusStays) {
         EXPECT_EQ(rig.Value(), c.value);
         EXPECT_EQ(GetFocus(), rig.Display()) << "no key but Tab moves the focus";
     }
-    EXPECT_EQ(AmbrelBoxProbe::Lines(*rig.box).Count(), 60);
+    EXPECT_EQ(AmbrelBoxProbe::HistoryOf(*rig.box).Lines().Count(), 60);
     EXPECT_TRUE(rig.callbacks.errors.empty());
 }
 

@@ -18,7 +18,7 @@ std::u16string LineText(int32_t n) {
 // Lines 1..count, the newest at the bottom, under a limit of count. All but the last go
 // into the store directly; the last comes through AddLine, so vPos is the control's own.
 void FillHistory(Win32Rig& rig, int32_t count) {
-    clsLines& lines = AmbrelBoxProbe::Lines(*rig.box);
+    clsLines& lines = AmbrelBoxProbe::HistoryOf(*rig.box).Lines();
     for (int32_t n = 1; n < count; ++n) lines.Add(LineText(n));
     int32_t limit = count;
     rig.box->SetNumLines(limit);
@@ -30,7 +30,7 @@ void FillHistory(Win32Rig& rig, int32_t count) {
 // The text of the line the walk puts at the bottom edge.
 std::u16string BottomLine(Win32Rig& rig) {
     std::u16string bottom;
-    AmbrelBoxProbe::Walk(*rig.box, [&](clsLine& line, double) {
+    AmbrelBoxProbe::PictureOf(*rig.box).Walk([&](clsLine& line, double) {
         if (bottom.empty()) bottom = line.Text();
     });
     return bottom;

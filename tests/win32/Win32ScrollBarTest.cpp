@@ -16,7 +16,7 @@ struct ScrolledRig : Win32Rig {
             const std::string s = "line " + std::to_string(i);
             box->AddLine(std::u16string(s.begin(), s.end()));
         }
-        rowPixels = host.Scale().PixelsY(AmbrelBoxProbe::LineHeight(*box));
+        rowPixels = host.Scale().PixelsY(AmbrelBoxProbe::PictureOf(*box).LineHeight());
         textWidth = 320 - GetSystemMetrics(SM_CXVSCROLL);
         host.SetEvents(&events);
         Pump();

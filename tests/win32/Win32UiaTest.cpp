@@ -146,7 +146,7 @@ TEST(Win32Uia, TheRootIsAPoliteLiveListOfTheLinesOldestFirst) {
     EXPECT_EQ(BoolProperty(first.Get(), UIA_IsOffscreenPropertyId), 1);
     EXPECT_EQ(BoolProperty(last.Get(), UIA_IsOffscreenPropertyId), 0);
     EXPECT_EQ(BoolProperty(last.Get(), UIA_IsKeyboardFocusablePropertyId), 0);
-    const int rowPixels = rig.host.Scale().PixelsY(AmbrelBoxProbe::LineHeight(*rig.box));
+    const int rowPixels = rig.host.Scale().PixelsY(AmbrelBoxProbe::PictureOf(*rig.box).LineHeight());
     ASSERT_EQ(last->get_BoundingRectangle(&rect), S_OK);
     EXPECT_EQ(rect.left, display.left);
     EXPECT_EQ(rect.top + rect.height, display.bottom);

@@ -24,19 +24,19 @@ void AmbrelBox::SetFont(host::FontRef& fontNew) {
     // A new generation, before anything else changes: every line is wrapped again with
     // the widths measured below when it is next drawn, so no row printed in the new font
     // runs under the scroll bar, also when a step below fails.
-    nCalcGen = host::CheckedAdd(nCalcGen, 1);
+    picture_.NewGeneration();
     CopyFont(*fontNew, *fontText);
     CopyFont(*fontText, host_.Font());
     CopyFont(*fontText, host_.Buffer().Font());
     CopyFont(*fontText, host_.Display().Font());
-    MeasureChars();
+    picture_.MeasureChars();
     DrawLines();
 }
 
 host::StdFont& AmbrelBox::CopyFont(host::StdFont& fontFrom, host::StdFont& fontTo) {
     // The surfaces' fonts are theirs alone and change only through here: the record of
     // the last picture tells a font change by this count.
-    ++fontCopies_;
+    picture_.FontCopied();
     // One attribute at a time: each put takes effect before the next get, so copying a
     // font onto itself puts every value back unchanged.
     for (const persist::FontAttribute& a : persist::kFontAttributes)

@@ -7,9 +7,6 @@
 
 #include "about/frmAbout.h"
 #include "control/AmbrelBox.h"
-#include "host/Arith.h"
-#include "selection/Rows.h"
-#include "store/clsLines.h"
 
 namespace ambrel {
 
@@ -19,20 +16,13 @@ void AmbrelBox::DisplayMouseDown(int16_t button, int16_t /*shift*/, float& x, fl
         host_.ShowModal(form);
         return;
     }
-    if (bSelecting) return;  // a second left press during a drag
-    if (objLines->Count() == 0) return;
+    if (drag_.Selecting()) return;  // a second left press during a drag
+    if (history_.Lines().Count() == 0) return;
 
-    const bool bLockBefore = bLockDisplay;
-    bLockDisplay = true;
-    bSelecting = true;
+    const bool bLockBefore = history_.LockDisplay();
+    history_.HoldLock(true);
     try {
-        colRows = std::make_unique<Rows>();
-        SnapshotRows();
-        HitTest(x, y);
-        const int32_t col = host::ToLong(x), row = host::ToLong(y);
-        selPoints = {col, row, col, row};
-        hSelRgn = host_.GetGdi().CreateRectRgn(0, 0, 0, 0);
-        DrawSelection();
+        drag_.Begin(x, y);
     } catch (...) {
         // A press whose drag cannot start leaves the control as it was before it:
         // otherwise every move and the release would work on a partial snapshot.
@@ -42,34 +32,30 @@ void AmbrelBox::DisplayMouseDown(int16_t button, int16_t /*shift*/, float& x, fl
 }
 
 void AmbrelBox::DisplayMouseMove(int16_t /*button*/, int16_t /*shift*/, float& x, float& y) {
-    if (!bSelecting || bReleasing) return;
-    HitTest(x, y);
-    selPoints.nCurCol = host::ToLong(x);
-    selPoints.nCurRow = host::ToLong(y);
-    DrawSelection();
+    if (!drag_.Selecting() || drag_.Releasing()) return;
+    drag_.MoveTo(x, y);
+    drag_.DrawSelection();
 }
 
 void AmbrelBox::DisplayMouseUp(int16_t /*button*/, int16_t /*shift*/, float& x, float& y) {
     // Any button's release ends the drag. While the release itself runs (the host's
     // StringSelected handler may pump messages), further moves and releases wait.
-    if (!bSelecting || bReleasing) return;
-    bReleasing = true;
+    if (!drag_.Selecting() || drag_.Releasing()) return;
+    drag_.SetReleasing();
 
     // The drag ends whatever fails: the highlight goes, every queued line is pushed,
     // the lock, the selecting flag and the snapshot are reset. The first error is then
     // raised to the run time's event dispatch, which reports it.
     std::exception_ptr firstError;
     try {
-        HitTest(x, y);
-        selPoints.nCurCol = host::ToLong(x);
-        selPoints.nCurRow = host::ToLong(y);
-        HideHighlight();
-        std::u16string text = GetSelectedText();  // the release position, never shown
+        drag_.MoveTo(x, y);
+        drag_.HideHighlight();
+        std::u16string text = drag_.GetSelectedText();  // the release position, never shown
         host_.RaiseStringSelected(text);
     } catch (...) {
         firstError = std::current_exception();
     }
-    HideHighlight();
+    drag_.HideHighlight();
 
     // The drag still counts as in progress here: lines the host adds are queued and
     // pushed with the others. A failing push (out of memory) leaves its line in the
@@ -77,7 +63,7 @@ void AmbrelBox::DisplayMouseUp(int16_t /*button*/, int16_t /*shift*/, float& x, 
     // display open; the later lines are pushed all the same, since keeping them queued
     // would only hide them until a later drag.
     try {
-        PushQueued();
+        history_.PushQueued();
     } catch (...) {
         if (!firstError) firstError = std::current_exception();
     }
@@ -86,11 +72,8 @@ void AmbrelBox::DisplayMouseUp(int16_t /*button*/, int16_t /*shift*/, float& x, 
 }
 
 void AmbrelBox::EndDrag(bool bLockAfter) {
-    HideHighlight();
-    colRows.reset();
-    bLockDisplay = bLockAfter;
-    bSelecting = false;
-    bReleasing = false;
+    drag_.End();
+    history_.HoldLock(bLockAfter);
 }
 
 }  // namespace ambrel

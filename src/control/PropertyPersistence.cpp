@@ -33,10 +33,12 @@ const Variant kBackColorDefault = Variant::I4(static_cast<int32_t>(host::kSysBut
 void AmbrelBox::ReadProperties(host::PropertyBag& propBag) {
     // Stored as read: no floor of 1 for the limits, no check of the colours. A value
     // that does not convert ends the read here; the fields before it keep what was read.
-    nMaxMargin = host::ToI4(propBag.Read(u"MaxMargin", kMaxMarginDefault));
-    nNumLines = host::ToI4(propBag.Read(u"NumLines", kNumLinesDefault));
-    colorFore = static_cast<host::OleColor>(host::ToI4(propBag.Read(u"ForeColor", kForeColorDefault)));
-    colorBack = static_cast<host::OleColor>(host::ToI4(propBag.Read(u"BackColor", kBackColorDefault)));
+    picture_.StoreMaxMargin(host::ToI4(propBag.Read(u"MaxMargin", kMaxMarginDefault)));
+    history_.StoreNumLines(host::ToI4(propBag.Read(u"NumLines", kNumLinesDefault)));
+    picture_.StoreForeColor(
+        static_cast<host::OleColor>(host::ToI4(propBag.Read(u"ForeColor", kForeColorDefault))));
+    picture_.StoreBackColor(
+        static_cast<host::OleColor>(host::ToI4(propBag.Read(u"BackColor", kBackColorDefault))));
 
     // The font converts each value itself, as its own put does.
     for (const persist::FontAttribute& a : persist::kFontAttributes) {
@@ -51,20 +53,19 @@ void AmbrelBox::ReadProperties(host::PropertyBag& propBag) {
     CopyFont(*fontText, host_.Buffer().Font());
     CopyFont(*fontText, host_.Display().Font());
     if (persist::AttributeValues(host_.Display().Font()) != measuredBefore)
-        nCalcGen = host::CheckedAdd(nCalcGen, 1);
-    MeasureChars();
-    host_.Display().SetForeColor(colorFore);
-    host_.Display().SetBackColor(colorBack);
-    host_.Buffer().SetForeColor(colorFore);
-    host_.Buffer().SetBackColor(colorBack);
+        picture_.NewGeneration();
+    picture_.MeasureChars();
+    picture_.ShowColors();
     // Nothing is drawn: the container's next resize draws with these settings.
 }
 
 void AmbrelBox::WriteProperties(host::PropertyBag& propBag) {
-    propBag.Write(u"MaxMargin", Variant::I4(nMaxMargin), kMaxMarginDefault);
-    propBag.Write(u"NumLines", Variant::I4(nNumLines), kNumLinesDefault);
-    propBag.Write(u"ForeColor", Variant::I4(static_cast<int32_t>(colorFore)), kForeColorDefault);
-    propBag.Write(u"BackColor", Variant::I4(static_cast<int32_t>(colorBack)), kBackColorDefault);
+    propBag.Write(u"MaxMargin", Variant::I4(picture_.MaxMargin()), kMaxMarginDefault);
+    propBag.Write(u"NumLines", Variant::I4(history_.NumLines()), kNumLinesDefault);
+    propBag.Write(u"ForeColor", Variant::I4(static_cast<int32_t>(picture_.ForeColor())),
+                  kForeColorDefault);
+    propBag.Write(u"BackColor", Variant::I4(static_cast<int32_t>(picture_.BackColor())),
+                  kBackColorDefault);
 
     // From the control's own font, not fontText: changes a host made to the object the
     // Font get returned are saved only once it has been put back.

@@ -1,0 +1,117 @@
+// LinePicture: the picture of the history in pctBuffer and on pctDisplay. It owns the
+// character metrics, the layout generation, the settings the layout depends on and the
+// record of the last picture, and runs the walk, the wrap, the drawing pass and the
+// resize of the children. It draws the lines it is given (the history's, not owned) at
+// the scroll position the run time's vPos holds; the highlight of a drag is handed to
+// each pass, since a copy of the buffer wipes it and a shown one rules out the reuse.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/Arith.h"
+#include "host/Color.h"
+#include "host/Gdi.h"
+#include "host/Host.h"
+#include "layout/CharWidths.h"
+#include "layout/Picture.h"
+
+namespace ambrel {
+class clsLine;
+class clsLines;
+}  // namespace ambrel
+
+namespace ambrel::layout {
+
+class LinePicture {
+public:
+    // Called for every line the walk takes, with the line already wrapped for the
+    // current generation and y the top of its first row (scale units from the top).
+    using LineVisitor = std::function<void(clsLine& line, double y)>;
+
+    // Both must outlive the picture. Nothing is measured or drawn yet.
+    LinePicture(host::Host& host, clsLines& lines);
+    LinePicture(const LinePicture&) = delete;
+    LinePicture& operator=(const LinePicture&) = delete;
+
+    // The settings, stored as given: a stored property bag is read without floors.
+    int32_t MaxMargin() const { return nMaxMargin; }
+    void StoreMaxMargin(int32_t n) { nMaxMargin = n; }
+    // A new MaxMargin starts a layout generation; an overflowing generation changes
+    // nothing.
+    void NewMaxMargin(int32_t n);
+    // A new layout generation: every line is wrapped again when it is next drawn. An
+    // overflowing generation raises and changes nothing.
+    void NewGeneration() { nCalcGen = host::CheckedAdd(nCalcGen, 1); }
+    host::OleColor ForeColor() const { return colorFore; }
+    host::OleColor BackColor() const { return colorBack; }
+    void StoreForeColor(host::OleColor c) { colorFore = c; }
+    void StoreBackColor(host::OleColor c) { colorBack = c; }
+    // A colour stored and given to both surfaces.
+    void SetForeColor(host::OleColor c);
+    void SetBackColor(host::OleColor c);
+    // Both stored colours given to pctDisplay, then to pctBuffer.
+    void ShowColors();
+    // The surfaces' fonts have been copied to once more (the picture's key counts them).
+    void FontCopied() { ++fontCopies_; }
+
+    // Character metrics: every ANSI code's width and the row height, measured on
+    // pctDisplay in its current font; the other characters are forgotten.
+    void MeasureChars();
+    int32_t LineHeight() const { return nLineHeight; }
+    // The width of code unit i of a row, as wrapping measures it.
+    int32_t CharWidth(std::u16string_view row, size_t i) { return charWidths_.WidthAt(row, i); }
+    int32_t CalcGen() const { return nCalcGen; }
+
+    void WrapLine(clsLine& line);
+    void Walk(const LineVisitor& take);                   // the walk from vPos's Value
+    void WalkAt(int32_t value, const LineVisitor& take);  // the walk as vPos at value
+    // The full pass: clears the buffer and prints every line taken.
+    void DrawLines(host::RegionHandle highlight);
+    // A push's pass: keeps what it can of the last picture. When nothing in view changed
+    // it copies nothing to the display either, unless alwaysCopy.
+    void DrawPushed(host::RegionHandle highlight, bool alwaysCopy);
+    // The Resize event's part: a new generation, then the children placed on the client.
+    void Resize();
+
+    // For tests and benches: the fields themselves and the switch of the pass.
+    std::array<int32_t, 256>& Widths() { return aWidths; }
+    int32_t& CalcGen() { return nCalcGen; }
+    int32_t& MaxMargin() { return nMaxMargin; }
+    PictureRecord& Record() { return record_; }
+    // Every push takes the full pass: the picture the reuse of the last one must equal.
+    void SetFullPassOnly(bool on) { fullPassOnly_ = on; }
+
+private:
+    void DrawPass(host::RegionHandle highlight, bool reuse, bool alwaysCopy);
+    PictureKey PictureKeyNow(int32_t width, int32_t height);
+    void PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, int64_t hi, int32_t pitch);
+    bool PlanReuse(host::RegionHandle highlight, const PictureRecord& record,
+                   const PictureKey& key, const std::vector<PictureLine>& fresh, int64_t rows,
+                   int32_t& shift, std::vector<PixelBand>& bands) const;
+
+    host::Host& host_;   // not owned; outlives the picture
+    clsLines& lines_;    // the history, newest first; not owned
+
+    // State, each field's meaning and what holds of it.
+    std::array<int32_t, 256> aWidths{};  // width of each ANSI code, scale units
+    int32_t nLineHeight = 0;             // height of "Z", scale units
+    int32_t nCalcGen = 0;                // layout generation; only ever grows
+    int32_t nMaxMargin = 15;             // backs MaxMargin
+    host::OleColor colorFore = host::kSysButtonText;  // backs ForeColor
+    host::OleColor colorBack = host::kSysButtonFace;  // backs BackColor
+
+    // Caches, not settings: the width of every character (aWidths for those with an ANSI
+    // code, measured on pctDisplay and kept until the next MeasureChars for the rest);
+    // BrokenLine of the line being printed; what the buffer holds.
+    CharWidths charWidths_;
+    std::u16string printScratch_;
+    PictureRecord record_;
+    int64_t fontCopies_ = 0;     // copies to the surfaces' fonts so far
+    bool fullPassOnly_ = false;  // tests only: every push takes the full pass
+};
+
+}  // namespace ambrel::layout
