@@ -7,7 +7,8 @@
 
 #include "control/KeyRule.h"
 #include "host/win32/ComVariant.h"
-#include "package/ComError.h"
+#include "host/win32/com/Bstr.h"
+#include "host/win32/com/ComError.h"
 #include "package/Identities.h"
 #include "package/Members.h"
 #include "package/Module.h"
@@ -69,7 +70,7 @@ void ControlObject::Initialize() {
 HRESULT ControlObject::Create(REFIID riid, void** out) noexcept {
     ControlObject* object = new (std::nothrow) ControlObject();
     if (!object) return E_OUTOFMEMORY;
-    HRESULT hr = Guarded(IID_IUnknown, [object] { object->Initialize(); });
+    HRESULT hr = win32::Guarded(IID_IUnknown, [object] { object->Initialize(); });
     if (SUCCEEDED(hr)) hr = object->QueryInterface(riid, out);
     object->Release();
     return hr;
@@ -506,9 +507,7 @@ void ControlObject::PropertyChanged(const std::u16string& name) {
 void ControlObject::StringSelected(std::u16string& text) {
     if (frozen_ > 0) return;  // the container holds events back
     for (const ComPtr<IUnknown>& sink : events_.Sinks()) {
-        BSTR value = SysAllocStringLen(reinterpret_cast<const wchar_t*>(text.data()),
-                                       static_cast<UINT>(text.size()));
-        if (!value && !text.empty()) throw std::bad_alloc();
+        BSTR value = win32::MakeBstr(text);
         VARIANT arg;
         VariantInit(&arg);
         V_VT(&arg) = VT_BYREF | VT_BSTR;

@@ -14,7 +14,7 @@
 #include "host/win32/ComPtr.h"
 #include "host/win32/Win32Host.h"
 #include "package/AmbrelBoxInterface.h"
-#include "package/ComError.h"
+#include "host/win32/com/ComError.h"
 #include "package/ConnectionPoint.h"
 #include "package/Identities.h"
 
@@ -194,8 +194,8 @@ private:
     template <typename Body>
     HRESULT Run(Body&& body) noexcept {
         const Held held(this);
-        if (!control_) return SetComError(kIidAmbrelBox, E_UNEXPECTED, "The control is gone");
-        return Guarded(kIidAmbrelBox, std::forward<Body>(body));
+        if (!control_) return win32::SetComError(kIidAmbrelBox, E_UNEXPECTED, "The control is gone");
+        return win32::Guarded(kIidAmbrelBox, std::forward<Body>(body));
     }
     // A new control at its defaults, after a load that failed part way.
     void ResetControl() noexcept;

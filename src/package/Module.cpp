@@ -3,9 +3,8 @@
 
 #include <new>
 
-#include "host/win32/UiaListProvider.h"
-#include "host/win32/Win32Accessible.h"
 #include "host/win32/Win32Host.h"
+#include "host/win32/com/ObjectCount.h"
 #include "package/ControlObject.h"
 #include "package/Identities.h"
 #include "package/Registration.h"
@@ -81,8 +80,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
         gModule = instance;
         DisableThreadLibraryCalls(instance);
         // What accessibility clients hold of a display keeps the module loaded.
-        ambrel::win32::SetAccessibleObjectCounter(&ObjectCreated, &ObjectDestroyed);
-        ambrel::win32::SetUiaObjectCounter(&ObjectCreated, &ObjectDestroyed);
+        ambrel::win32::SetObjectCounter(&ObjectCreated, &ObjectDestroyed);
     } else if (reason == DLL_PROCESS_DETACH && !reserved) {
         // Unloaded by FreeLibrary (DllCanUnloadNow said no control is left): the window
         // classes must not outlive the window procedures they point into. At process

@@ -1,24 +1,8 @@
 #include "host/win32/LineAnnouncer.h"
 
+#include "control/HistoryWindow.h"
+
 namespace ambrel::win32 {
-
-namespace {
-
-std::u16string Decimal(int32_t n) {
-    std::u16string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + n % 10));
-        n /= 10;
-    } while (n > 0);
-    return digits;
-}
-
-}  // namespace
-
-std::u16string AnnouncementText(const std::u16string& newest, int32_t lines) {
-    if (lines <= 1) return newest;
-    return newest + u" (" + Decimal(lines) + u" new lines)";
-}
 
 void LineAnnouncer::SetList(host::AccessibleList* list) noexcept {
     Stop();
@@ -31,60 +15,54 @@ void LineAnnouncer::SetSink(AnnouncementSink* sink) noexcept {
 }
 
 void LineAnnouncer::Stop() noexcept {
-    if (timing_ && window_) KillTimer(window_, kTimerId);
-    timing_ = false;
-    waiting_ = 0;
+    if (state_.timing && window_) KillTimer(window_, kTimerId);
+    state_ = AnnounceState{};
 }
 
 bool LineAnnouncer::ViewFollows() const {
-    const int32_t value = vPos_.Value();
-    return value == vPos_.Max() && value == list_->ChildCount();
+    return ambrel::ViewFollows(HistoryWindow{vPos_.Min(), vPos_.Max(), vPos_.Value()},
+                               list_->ChildCount());
 }
 
 void LineAnnouncer::ListChanged(const host::ListChange& change) noexcept {
-    if (change.cleared) {
-        waiting_ = 0;  // those lines are gone; the timer runs out by itself
-        return;
-    }
-    const int32_t added = LinesAdded(change);
-    if (added == 0 || !sink_ || !list_) return;
-    if (!sink_->ClientsListening()) {
-        waiting_ = 0;
-        return;
-    }
+    if (change.cleared) return OnCleared(state_);
+    if (change.added == 0 || !sink_ || !list_) return;
+    const bool listening = sink_->ClientsListening();
+    bool follows = false;
     try {
-        if (!ViewFollows()) {
-            waiting_ = 0;
-            return;
-        }
+        follows = listening && ViewFollows();
     } catch (...) {
-        return;
+        return;  // the view cannot be read: this change is left out
     }
-    waiting_ += added;
-    if (timing_) return;
-    AnnounceNewest();
-    timing_ = SetTimer(window_, kTimerId, kIntervalMs, nullptr) != 0;
+    Run(OnLinesAdded(state_, change.added, listening, follows));
 }
 
 bool LineAnnouncer::Timer(UINT_PTR id) noexcept {
     if (id != kTimerId) return false;
-    bool announce = waiting_ > 0 && sink_ && list_;
-    try {
-        announce = announce && sink_->ClientsListening() && ViewFollows();
-    } catch (...) {
-        announce = false;
+    // Asked only when something waits: a listening client is asked once per question.
+    bool listening = false, follows = false;
+    if (state_.waiting > 0 && sink_ && list_) {
+        try {
+            listening = sink_->ClientsListening();
+            follows = listening && ViewFollows();
+        } catch (...) {
+            listening = false;
+        }
     }
-    if (announce) {
-        AnnounceNewest();  // the timer runs on: the next 500 ms start now
-    } else {
-        Stop();
-    }
+    const bool wasTiming = state_.timing;
+    const AnnounceStep step = OnInterval(state_, listening, follows);
+    if (step.action == AnnounceAction::Stop && wasTiming && window_) KillTimer(window_, kTimerId);
+    else Run(step);  // the timer runs on: the next 500 ms start now
     return true;
 }
 
-void LineAnnouncer::AnnounceNewest() noexcept {
-    const int32_t lines = waiting_;
-    waiting_ = 0;
+void LineAnnouncer::Run(const AnnounceStep& step) noexcept {
+    if (step.action != AnnounceAction::Announce) return;
+    AnnounceNewest(step.lines);
+    if (!state_.timing) state_.timing = SetTimer(window_, kTimerId, kIntervalMs, nullptr) != 0;
+}
+
+void LineAnnouncer::AnnounceNewest(int32_t lines) noexcept {
     try {
         const int32_t count = list_->ChildCount();
         if (count <= 0) return;

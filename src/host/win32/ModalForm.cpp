@@ -9,6 +9,7 @@
 #include <numeric>
 #include <vector>
 
+#include "host/Caught.h"
 #include "host/win32/GdiObjects.h"
 #include "host/win32/Win32Surface.h"
 
@@ -204,12 +205,8 @@ void ModalForm::PaintLines(HDC dc) {
 void ModalForm::Click(size_t index) {
     try {
         form_.Click(layout_.controls[index].name, *this);
-    } catch (const host::RuntimeError& e) {
-        if (options_.reportError) options_.reportError(e);
     } catch (...) {
-        if (options_.reportError)
-            options_.reportError(host::RuntimeError(host::ErrorNumber::InvalidProcedureCall,
-                                                    "A form handler failed"));
+        if (options_.reportError) options_.reportError(host::CaughtError());
     }
 }
 

@@ -1,30 +1,18 @@
 #include "host/win32/UiaListProvider.h"
 
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/win32/LineAnnouncer.h"
 #include "host/win32/Win32Host.h"
+#include "host/win32/com/Bstr.h"
+#include "host/win32/com/ComError.h"
+#include "host/win32/com/ObjectCount.h"
 
 namespace ambrel::win32 {
 
 namespace {
-
-ObjectCounter gCreated = nullptr;
-ObjectCounter gDestroyed = nullptr;
-
-// What a failure inside the control's list answers: nothing of it crosses a COM call.
-HRESULT Caught() noexcept {
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
-}
 
 void SetLong(VARIANT* v, LONG value) {
     v->vt = VT_I4;
@@ -43,11 +31,6 @@ UiaRect RectOf(const RECT& r) {
 
 }  // namespace
 
-void SetUiaObjectCounter(ObjectCounter created, ObjectCounter destroyed) noexcept {
-    gCreated = created;
-    gDestroyed = destroyed;
-}
-
 // One line of the history as an element of the fragment: a ListItem named with the
 // line's whole text. It holds the root (one reference) and its line's serial.
 class LineProvider final : public IRawElementProviderSimple, public IRawElementProviderFragment {
@@ -59,7 +42,7 @@ public:
             next_ = std::exchange(root_->lines_, this);
             if (next_) next_->prev_ = this;
         }
-        if (gCreated) gCreated();
+        CountObjectMade();
     }
     LineProvider(const LineProvider&) = delete;
     LineProvider& operator=(const LineProvider&) = delete;
@@ -126,9 +109,7 @@ public:
                     case UIA_ControlTypePropertyId: SetLong(value, uia::kListItemControlType); break;
                     case UIA_NamePropertyId: {
                         const std::u16string text = root_->list_->ChildName(child);
-                        value->bstrVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()),
-                                                           static_cast<UINT>(text.size()));
-                        if (!value->bstrVal) return E_OUTOFMEMORY;
+                        value->bstrVal = MakeBstr(text);
                         value->vt = VT_BSTR;
                         break;
                     }
@@ -143,7 +124,7 @@ public:
                 }
             } catch (...) {
                 VariantClear(value);
-                return Caught();
+                return CaughtHResult();
             }
             return S_OK;
         });
@@ -173,7 +154,7 @@ public:
                     default: return S_OK;  // a line has no children
                 }
             } catch (...) {
-                return Caught();
+                return CaughtHResult();
             }
             if (to <= 0) return S_OK;
             LineProvider* line = root_->MakeLine(to);
@@ -205,7 +186,7 @@ public:
                 RECT r{};
                 if (root_->RowsOnScreen(child, r)) *rect = RectOf(r);  // out of view: empty
             } catch (...) {
-                return Caught();
+                return CaughtHResult();
             }
             return S_OK;
         });
@@ -238,7 +219,7 @@ private:
             if (next_) next_->prev_ = prev_;
         }
         root_->Release();
-        if (gDestroyed) gDestroyed();
+        CountObjectGone();
     }
 
     // S_OK with the line's child number while the line is in the history and the root
@@ -248,7 +229,7 @@ private:
         try {
             child = root_->ChildOfSerial(serial_);
         } catch (...) {
-            return Caught();
+            return CaughtHResult();
         }
         return child > 0 ? S_OK : uia::kElementNotAvailable;
     }
@@ -273,11 +254,11 @@ ListProvider::ListProvider(host::AccessibleList& list, const TwipScale& scale, H
         nextSerial_ = int64_t{list.ChildCount()} + 1;  // the lines there now: serials 1..count
     } catch (...) {
     }
-    if (gCreated) gCreated();
+    CountObjectMade();
 }
 
 ListProvider::~ListProvider() {
-    if (gDestroyed) gDestroyed();
+    CountObjectGone();
 }
 
 UINT ListProvider::CallMessage() noexcept {
@@ -299,7 +280,7 @@ HRESULT ListProvider::Cross(HRESULT (*run)(void*), void* body) noexcept {
         waiting_ = nullptr;
         return call.result;
     } catch (...) {
-        return Caught();
+        return CaughtHResult();
     }
 }
 
@@ -309,7 +290,7 @@ void ListProvider::RunCall(LPARAM lp) noexcept {
     try {
         call->result = list_ ? call->run(call->body) : uia::kElementNotAvailable;
     } catch (...) {
-        call->result = Caught();
+        call->result = CaughtHResult();
     }
 }
 
@@ -339,7 +320,7 @@ void ListProvider::Disconnect() noexcept {
 }
 
 void ListProvider::ListChanged(const host::ListChange& change) noexcept {
-    nextSerial_ += LinesAdded(change);
+    nextSerial_ += change.added;
 }
 
 int32_t ListProvider::ChildOfSerial(int64_t serial) const {
@@ -437,7 +418,7 @@ HRESULT ListProvider::Navigate(enum NavigateDirection direction, IRawElementProv
             else if (direction == NavigateDirection_LastChild) to = count;
             // The parent and the siblings are the window's: the host provider answers them.
         } catch (...) {
-            return Caught();
+            return CaughtHResult();
         }
         if (to <= 0) return S_OK;
         LineProvider* line = MakeLine(to);
@@ -501,7 +482,7 @@ HRESULT ListProvider::ElementProviderFromPoint(double x, double y, IRawElementPr
         try {
             child = list_->ChildAt(scale_->TwipsX(p.x), scale_->TwipsY(p.y));
         } catch (...) {
-            return Caught();
+            return CaughtHResult();
         }
         if (child == 0) {  // on the list, between or below its lines
             *out = static_cast<IRawElementProviderFragment*>(this);

@@ -37,11 +37,6 @@
 
 namespace ambrel::win32 {
 
-// Told when a provider object is made and when its last reference goes (as for the
-// Active Accessibility objects): clients may hold them after the control is gone. Set
-// once, before the first control; nullptr for none.
-void SetUiaObjectCounter(ObjectCounter created, ObjectCounter destroyed) noexcept;
-
 class LineProvider;
 
 class ListProvider final : public IRawElementProviderSimple,

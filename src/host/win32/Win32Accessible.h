@@ -16,12 +16,6 @@
 
 namespace ambrel::win32 {
 
-// Told when an accessible object is made and when its last reference goes: a module that
-// can be unloaded counts these objects among its live ones, since clients may hold them
-// after the control is gone. Set once, before the first control; nullptr for none.
-using ObjectCounter = void (*)() noexcept;
-void SetAccessibleObjectCounter(ObjectCounter created, ObjectCounter destroyed) noexcept;
-
 class AccessibleDisplay final : public IAccessible, public IOleWindow {
 public:
     // list and scale: not owned; both outlive the object until Disconnect. window: the

@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "host/Caught.h"
 #include "host/win32/DisplayAutomation.h"
 #include "host/win32/ModalForm.h"
 #include "host/win32/Win32Accessible.h"
@@ -311,18 +312,7 @@ void Win32Host::Raise(F&& handler) noexcept {
 
 void Win32Host::ReportCaught() noexcept {
     try {
-        try {
-            throw;
-        } catch (const host::RuntimeError& e) {
-            callbacks_.ReportError(e);
-        } catch (const std::bad_alloc&) {
-            callbacks_.ReportError(host::RuntimeError(host::ErrorNumber::OutOfMemory, "Out of memory"));
-        } catch (const std::exception& e) {
-            callbacks_.ReportError(host::RuntimeError(host::ErrorNumber::InvalidProcedureCall, e.what()));
-        } catch (...) {
-            callbacks_.ReportError(
-                host::RuntimeError(host::ErrorNumber::InvalidProcedureCall, "An event handler failed"));
-        }
+        callbacks_.ReportError(host::CaughtError());
     } catch (...) {
         // The sink itself failed: nothing more can be done without unwinding into the
         // window system.
