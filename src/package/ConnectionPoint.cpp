@@ -14,30 +14,12 @@ using win32::ComPtr;
 
 // A snapshot enumerator. Items hold their own references; Next hands out new ones.
 template <typename IEnum, typename Item, typename Element>
-class Enumerator final : public IEnum {
+class Enumerator final : public win32::ComObject<Enumerator<IEnum, Item, Element>, win32::Answer<IEnum>> {
 public:
-    Enumerator(const IID& iid, std::vector<Item> items, size_t at = 0)
-        : iid_(iid), items_(std::move(items)), at_(at) {
+    explicit Enumerator(std::vector<Item> items, size_t at = 0) : items_(std::move(items)), at_(at) {
         ObjectCreated();
     }
-    ~Enumerator() { ObjectDestroyed(); }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) noexcept override {
-        if (!out) return E_POINTER;
-        if (riid == IID_IUnknown || riid == iid_) {
-            *out = static_cast<IEnum*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return InterlockedIncrement(&refs_); }
-    ULONG STDMETHODCALLTYPE Release() noexcept override {
-        const LONG n = InterlockedDecrement(&refs_);
-        if (n == 0) delete this;
-        return n;
-    }
+    ~Enumerator() override { ObjectDestroyed(); }
     HRESULT STDMETHODCALLTYPE Next(ULONG count, Element* out, ULONG* fetched) noexcept override {
         if (!out || (count > 1 && !fetched)) return E_POINTER;
         ULONG n = 0;
@@ -56,7 +38,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Clone(IEnum** out) noexcept override {
         if (!out) return E_POINTER;
-        *out = new (std::nothrow) Enumerator(iid_, items_, at_);
+        *out = new (std::nothrow) Enumerator(items_, at_);
         return *out ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -68,8 +50,6 @@ private:
         return CONNECTDATA{ComPtr<IUnknown>(c.second).Detach(), c.first};
     }
 
-    LONG refs_ = 1;
-    IID iid_;
     std::vector<Item> items_;
     size_t at_;
 };
@@ -80,17 +60,6 @@ using PointEnumerator =
     Enumerator<IEnumConnectionPoints, ComPtr<IConnectionPoint>, IConnectionPoint*>;
 
 }  // namespace
-
-HRESULT ConnectionPoint::QueryInterface(REFIID riid, void** out) noexcept {
-    if (!out) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IConnectionPoint) {
-        *out = static_cast<IConnectionPoint*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
 
 HRESULT ConnectionPoint::GetConnectionInterface(IID* iid) noexcept {
     if (!iid) return E_POINTER;
@@ -139,7 +108,7 @@ HRESULT ConnectionPoint::EnumConnections(IEnumConnections** out) noexcept {
     try {
         std::vector<std::pair<DWORD, ComPtr<IUnknown>>> items;
         for (const Connection& c : connections_) items.emplace_back(c.cookie, c.sink);
-        *out = new ConnectionEnumerator(IID_IEnumConnections, std::move(items));
+        *out = new ConnectionEnumerator(std::move(items));
         return S_OK;
     } catch (...) {
         return E_OUTOFMEMORY;
@@ -159,7 +128,7 @@ HRESULT NewConnectionPointEnumerator(std::vector<IConnectionPoint*> points,
     try {
         std::vector<ComPtr<IConnectionPoint>> items;
         for (IConnectionPoint* p : points) items.push_back(ComPtr<IConnectionPoint>::Share(p));
-        *out = new PointEnumerator(IID_IEnumConnectionPoints, std::move(items));
+        *out = new PointEnumerator(std::move(items));
         return S_OK;
     } catch (...) {
         return E_OUTOFMEMORY;

@@ -87,54 +87,6 @@ void ControlObject::ResetControl() noexcept {
     }
 }
 
-// ---- IUnknown ------------------------------------------------------------------------
-
-HRESULT ControlObject::QueryInterface(REFIID riid, void** out) noexcept {
-    if (!out) return E_POINTER;
-    void* p = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == kIidAmbrelBox)
-        p = static_cast<IAmbrelBox*>(this);
-    else if (riid == IID_IOleObject)
-        p = static_cast<IOleObject*>(this);
-    else if (riid == IID_IOleWindow || riid == IID_IOleInPlaceObject)
-        p = static_cast<IOleInPlaceObject*>(this);
-    else if (riid == IID_IOleInPlaceActiveObject)
-        p = static_cast<IOleInPlaceActiveObject*>(this);
-    else if (riid == IID_IOleControl)
-        p = static_cast<IOleControl*>(this);
-    else if (riid == IID_IViewObject || riid == IID_IViewObject2)
-        p = static_cast<IViewObject2*>(this);
-    else if (riid == IID_IPersist || riid == IID_IPersistStreamInit)
-        p = static_cast<IPersistStreamInit*>(this);
-    else if (riid == IID_IPersistPropertyBag)
-        p = static_cast<IPersistPropertyBag*>(this);
-    else if (riid == IID_IPersistStorage)
-        p = static_cast<IPersistStorage*>(this);
-    else if (riid == IID_IConnectionPointContainer)
-        p = static_cast<IConnectionPointContainer*>(this);
-    else if (riid == IID_IProvideClassInfo || riid == IID_IProvideClassInfo2)
-        p = static_cast<IProvideClassInfo2*>(this);
-    else if (riid == IID_ISupportErrorInfo)
-        p = static_cast<ISupportErrorInfo*>(this);
-    else if (riid == IID_IQuickActivate)
-        p = static_cast<IQuickActivate*>(this);
-    *out = p;
-    if (!p) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-ULONG ControlObject::AddRef() noexcept { return InterlockedIncrement(&refs_); }
-
-ULONG ControlObject::Release() noexcept {
-    const LONG n = InterlockedDecrement(&refs_);
-    if (n == 0) {
-        refs_ = 1;  // a hold taken while the object is torn down must not delete it twice
-        delete this;
-    }
-    return n;
-}
-
 // ---- IOleObject ----------------------------------------------------------------------
 
 HRESULT ControlObject::SetClientSite(IOleClientSite* site) noexcept {

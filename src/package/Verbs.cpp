@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <new>
 
+#include "host/win32/com/ComObject.h"
 #include "package/Module.h"
 
 namespace ambrel::package {
@@ -27,29 +28,10 @@ constexpr Verb kVerbs[] = {
 };
 constexpr ULONG kVerbCount = sizeof kVerbs / sizeof kVerbs[0];
 
-class VerbEnumerator final : public IEnumOLEVERB {
+class VerbEnumerator final : public win32::ComObject<VerbEnumerator, win32::Answer<IEnumOLEVERB>> {
 public:
     explicit VerbEnumerator(ULONG at) : at_(at) { ObjectCreated(); }
-    ~VerbEnumerator() { ObjectDestroyed(); }
-    VerbEnumerator(const VerbEnumerator&) = delete;
-    VerbEnumerator& operator=(const VerbEnumerator&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) noexcept override {
-        if (!out) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IEnumOLEVERB) {
-            *out = static_cast<IEnumOLEVERB*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return InterlockedIncrement(&refs_); }
-    ULONG STDMETHODCALLTYPE Release() noexcept override {
-        const LONG n = InterlockedDecrement(&refs_);
-        if (n == 0) delete this;
-        return n;
-    }
+    ~VerbEnumerator() override { ObjectDestroyed(); }
 
     // The caller owns each name handed out (CoTaskMemFree).
     HRESULT STDMETHODCALLTYPE Next(ULONG count, OLEVERB* out, ULONG* fetched) noexcept override {
@@ -88,7 +70,6 @@ public:
     }
 
 private:
-    LONG refs_ = 1;
     ULONG at_;
 };
 

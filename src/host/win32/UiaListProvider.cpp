@@ -8,6 +8,7 @@
 #include "host/win32/Win32Host.h"
 #include "host/win32/com/Bstr.h"
 #include "host/win32/com/ComError.h"
+#include "host/win32/com/ComObject.h"
 #include "host/win32/com/ObjectCount.h"
 
 namespace ambrel::win32 {
@@ -33,7 +34,9 @@ UiaRect RectOf(const RECT& r) {
 
 // One line of the history as an element of the fragment: a ListItem named with the
 // line's whole text. It holds the root (one reference) and its line's serial.
-class LineProvider final : public IRawElementProviderSimple, public IRawElementProviderFragment {
+class LineProvider final
+    : public ComObject<LineProvider, Answer<IRawElementProviderSimple>,
+                       Answer<IRawElementProviderFragment>> {
 public:
     LineProvider(ListProvider& root, int64_t serial) : root_(&root), serial_(serial) {
         root_->AddRef();
@@ -48,35 +51,6 @@ public:
     LineProvider& operator=(const LineProvider&) = delete;
 
     LineProvider* Next() const { return next_; }
-    // A reference for the root's walk over the elements alive; false for one whose
-    // last reference has already gone (it is on its way out of the list).
-    bool TryAddRef() noexcept {
-        LONG n = refs_.load();
-        while (n > 0)
-            if (refs_.compare_exchange_weak(n, n + 1)) return true;
-        return false;
-    }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) noexcept override {
-        if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IRawElementProviderSimple) {
-            *out = static_cast<IRawElementProviderSimple*>(this);
-        } else if (iid == IID_IRawElementProviderFragment) {
-            *out = static_cast<IRawElementProviderFragment*>(this);
-        } else {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return static_cast<ULONG>(++refs_); }
-    ULONG STDMETHODCALLTYPE Release() noexcept override {
-        const LONG left = --refs_;
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
-
     // Each method's body runs on the window's thread, its line's child number found.
     template <typename F>
     HRESULT OnLine(F&& body) noexcept {
@@ -211,7 +185,7 @@ public:
     }
 
 private:
-    ~LineProvider() {
+    ~LineProvider() override {
         {
             const std::lock_guard lock(root_->linesLock_);
             if (prev_) prev_->next_ = next_;
@@ -234,7 +208,6 @@ private:
         return child > 0 ? S_OK : uia::kElementNotAvailable;
     }
 
-    std::atomic<LONG> refs_{1};
     ListProvider* root_;  // one reference held
     const int64_t serial_;
     LineProvider* prev_ = nullptr;  // the root's list of line elements alive
@@ -344,30 +317,6 @@ bool ListProvider::RowsOnScreen(int32_t child, RECT& r) const {
              scale_->PixelsY(rows.bottom)};
     MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&r), 2);
     return true;
-}
-
-HRESULT ListProvider::QueryInterface(REFIID iid, void** out) noexcept {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IRawElementProviderSimple) {
-        *out = static_cast<IRawElementProviderSimple*>(this);
-    } else if (iid == IID_IRawElementProviderFragment) {
-        *out = static_cast<IRawElementProviderFragment*>(this);
-    } else if (iid == IID_IRawElementProviderFragmentRoot) {
-        *out = static_cast<IRawElementProviderFragmentRoot*>(this);
-    } else {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-ULONG ListProvider::AddRef() noexcept { return static_cast<ULONG>(++refs_); }
-
-ULONG ListProvider::Release() noexcept {
-    const LONG left = --refs_;
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
 }
 
 HRESULT ListProvider::get_ProviderOptions(enum ProviderOptions* options) noexcept {

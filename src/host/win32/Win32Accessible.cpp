@@ -44,32 +44,6 @@ void AccessibleDisplay::Disconnect() noexcept {
     Release();
 }
 
-HRESULT AccessibleDisplay::QueryInterface(REFIID iid, void** out) noexcept {
-    if (!out) return E_POINTER;
-    if (!list_) {
-        *out = nullptr;
-        return RPC_E_DISCONNECTED;
-    }
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible)) {
-        *out = static_cast<IAccessible*>(this);
-    } else if (iid == IID_IOleWindow) {
-        *out = static_cast<IOleWindow*>(this);
-    } else {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-ULONG AccessibleDisplay::AddRef() noexcept { return static_cast<ULONG>(++refs_); }
-
-ULONG AccessibleDisplay::Release() noexcept {
-    const LONG left = --refs_;
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-}
-
 HRESULT AccessibleDisplay::GetTypeInfoCount(UINT* count) noexcept {
     if (!count) return E_POINTER;
     *count = 0;
