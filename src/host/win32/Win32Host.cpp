@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "host/Caught.h"
+#include "host/ScopeExit.h"
 #include "host/win32/DisplayAutomation.h"
 #include "host/win32/ModalForm.h"
 #include "host/win32/Win32Accessible.h"
@@ -214,23 +215,18 @@ void Win32Host::ShowModal(host::Form& form) {
     // it goes back there when the form has gone: a form host puts its own focus back on
     // activation, but nothing else returns it to the control. After the container is
     // told, so its windows are enabled again by then.
-    struct FocusBack {
-        HWND window;
-        ~FocusBack() {
-            if (window && IsWindow(window) && GetFocus() != window) SetFocus(window);
-        }
-    } focusBack{OwnsWindow(GetFocus()) ? display_.Get() : nullptr};
+    const HWND focusBack = OwnsWindow(GetFocus()) ? display_.Get() : nullptr;
+    const host::ScopeExit refocus([focusBack] {
+        if (focusBack && IsWindow(focusBack) && GetFocus() != focusBack) SetFocus(focusBack);
+    });
     // Told again when the form has gone, also when the show fails.
-    struct Telling {
-        HostCallbacks& callbacks;
-        explicit Telling(HostCallbacks& c) : callbacks(c) { callbacks.ModalShowing(true); }
-        ~Telling() {
-            try {
-                callbacks.ModalShowing(false);
-            } catch (...) {  // nothing may unwind from here
-            }
+    callbacks_.ModalShowing(true);
+    const host::ScopeExit untell([this] {
+        try {
+            callbacks_.ModalShowing(false);
+        } catch (...) {  // nothing may unwind from here
         }
-    } telling(callbacks_);
+    });
     ShowModalForm(form, options);
 }
 
@@ -541,8 +537,7 @@ LRESULT Win32Host::OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 void UnregisterWindowClasses(HINSTANCE module) {
     UnregisterClassW(kControlClass, module);
     UnregisterClassW(kDisplayClass, module);
-    UnregisterClassW(L"AmbrelBoxForm", module);
-    UnregisterClassW(L"AmbrelBoxFormPicture", module);
+    UnregisterFormClasses(module);
 }
 
 }  // namespace ambrel::win32
