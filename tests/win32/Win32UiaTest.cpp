@@ -10,8 +10,8 @@
 #include "UiaClient.h"
 #include "Win32Rig.h"
 #include "host/win32/ComPtr.h"
-#include "host/win32/DisplayAutomation.h"
-#include "host/win32/UiaListProvider.h"
+#include "host/win32/accessibility/DisplayAutomation.h"
+#include "host/win32/accessibility/UiaListProvider.h"
 #include "host/win32/com/ObjectCount.h"
 
 namespace ambrel::test {

@@ -10,9 +10,8 @@
 
 #include "host/Caught.h"
 #include "host/ScopeExit.h"
-#include "host/win32/DisplayAutomation.h"
 #include "host/win32/ModalForm.h"
-#include "host/win32/Win32Accessible.h"
+#include "host/win32/accessibility/DisplayAccessibility.h"
 #include "host/win32/Win32CodePage.h"
 #include "host/win32/Win32ScrollBar.h"
 #include "host/win32/Win32Surface.h"
@@ -42,37 +41,7 @@ Win32Host* HostOf(HWND hwnd) {
     return reinterpret_cast<Win32Host*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
-// Button of a press or release message: 1 left, 2 right, 4 middle.
-int16_t ButtonOf(UINT msg) {
-    switch (msg) {
-        case WM_LBUTTONDOWN: case WM_LBUTTONUP: return 1;
-        case WM_RBUTTONDOWN: case WM_RBUTTONUP: return 2;
-        default: return 4;
-    }
-}
-
-// The buttons held, as the same bits, from a mouse message's key state.
-int16_t ButtonsHeld(WPARAM keys) {
-    return static_cast<int16_t>(((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) |
-                                ((keys & MK_MBUTTON) ? 4 : 0));
-}
-
-// Shift 1, Ctrl 2, Alt 4.
-int16_t ShiftOf(WPARAM keys) {
-    return static_cast<int16_t>(((keys & MK_SHIFT) ? 1 : 0) | ((keys & MK_CONTROL) ? 2 : 0) |
-                                (GetKeyState(VK_MENU) < 0 ? 4 : 0));
-}
-
 }  // namespace
-
-bool DisplayHasFocus(HWND display) noexcept { return display && GetFocus() == display; }
-
-int16_t KeyShift(UINT msg, LPARAM lp) noexcept {
-    const bool alt = GetKeyState(VK_MENU) < 0 || (msg == WM_SYSKEYDOWN && (lp & (LPARAM{1} << 29)));
-    return static_cast<int16_t>((GetKeyState(VK_SHIFT) < 0 ? host::kShiftMask : 0) |
-                                (GetKeyState(VK_CONTROL) < 0 ? host::kCtrlMask : 0) |
-                                (alt ? host::kAltMask : 0));
-}
 
 Win32Host::Win32Host(HINSTANCE module, HostCallbacks& callbacks, const TwipScale& scale)
     : module_(module),
@@ -120,7 +89,7 @@ Win32Host::Win32Host(HINSTANCE module, HostCallbacks& callbacks, const TwipScale
         Raise([](host::ControlEvents& e) { e.VPosChange(); });
     });
     vPos->SetLargeChange(10);
-    automation_ = std::make_unique<DisplayAutomation>(scale_, display_.Get(), *vPos);
+    accessibility_ = std::make_unique<DisplayAccessibility>(scale_, display_.Get(), *vPos);
 }
 
 Win32Host::~Win32Host() {
@@ -230,57 +199,21 @@ void Win32Host::ShowModal(host::Form& form) {
     ShowModalForm(form, options);
 }
 
-void Win32Host::SetAccessibleList(host::AccessibleList* list) {
-    if (list == list_) return;
-    DisconnectAccessible();  // an object made for another list must not reach this one
-    list_ = list;
-    automation_->SetList(list);
+DisplayAutomation& Win32Host::Automation() { return accessibility_->Automation(); }
+
+void Win32Host::SetAccessibleList(host::AccessibleList* list) { accessibility_->SetList(list); }
+
+void Win32Host::ListChanged(const host::ListChange& change) noexcept {
+    accessibility_->ListChanged(change);
 }
 
 void Win32Host::DisconnectAccessible() noexcept {
-    if (automation_) automation_->Disconnect();
-    if (AccessibleDisplay* object = std::exchange(accessible_, nullptr)) {
-        object->Disconnect();
-        object->Release();
-    }
-}
-
-void Win32Host::ListChanged(const host::ListChange& change) noexcept {
-    // With no WinEvent hook set each call returns at once (about 100 ns under Wine; the
-    // bench times the three of a full push).
-    const HWND hwnd = display_.Get();
-    if (!hwnd || !list_) return;
-    automation_->ListChanged(change);
-    if (change.cleared) {
-        NotifyWinEvent(EVENT_OBJECT_REORDER, hwnd, OBJID_CLIENT, CHILDID_SELF);
-        return;
-    }
-    for (int32_t child = 1; child <= change.removedOldest; ++child)
-        NotifyWinEvent(EVENT_OBJECT_DESTROY, hwnd, OBJID_CLIENT, child);
-    if (change.added > 0) {
-        int32_t count = 0;
-        try {
-            count = list_->ChildCount();
-        } catch (...) {
-        }
-        for (int32_t child = std::max(1, count - change.added + 1); child <= count; ++child)
-            NotifyWinEvent(EVENT_OBJECT_CREATE, hwnd, OBJID_CLIENT, child);
-    }
-    NotifyWinEvent(EVENT_OBJECT_REORDER, hwnd, OBJID_CLIENT, CHILDID_SELF);
+    if (accessibility_) accessibility_->Disconnect();
 }
 
 LRESULT Win32Host::OnGetObject(HWND hwnd, WPARAM wp, LPARAM lp) {
-    // The object id arrives as a 32-bit value; on 64-bit Windows lParam may carry it
-    // sign-extended or not.
-    if (LRESULT provider = 0; list_ && automation_->GetObject(wp, lp, provider)) return provider;
-    if (static_cast<DWORD>(lp) != static_cast<DWORD>(OBJID_CLIENT) || !list_)
-        return DefWindowProcW(hwnd, WM_GETOBJECT, wp, lp);
-    if (!accessible_) {
-        accessible_ = new (std::nothrow) AccessibleDisplay(*list_, scale_, hwnd);
-        if (!accessible_) return DefWindowProcW(hwnd, WM_GETOBJECT, wp, lp);
-    }
-    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wp, static_cast<IAccessible*>(accessible_));
-    return result < 0 ? 0 : result;  // a failure (an HRESULT) leaves the client the default
+    if (LRESULT result = 0; accessibility_->GetObject(wp, lp, result)) return result;
+    return DefWindowProcW(hwnd, WM_GETOBJECT, wp, lp);
 }
 
 LRESULT Win32Host::OnMouseWheel(HWND hwnd, WPARAM wp, LPARAM lp) {
@@ -496,7 +429,7 @@ LRESULT Win32Host::OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_NCDESTROY:
             // The window goes before the host (a container destroyed its parent): what
             // clients hold of it is cut off with it.
-            DisconnectAccessible();
+            if (accessibility_) accessibility_->WindowGone();
             return DefWindowProcW(hwnd, msg, wp, lp);
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
@@ -529,7 +462,7 @@ LRESULT Win32Host::OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         default:
             // The announcements' timer, and calls of the UI Automation provider from
             // other threads.
-            if (automation_->OnMessage(msg, wp, lp)) return 0;
+            if (accessibility_->OnMessage(msg, wp, lp)) return 0;
             return DefWindowProcW(hwnd, msg, wp, lp);
     }
 }

@@ -22,13 +22,14 @@
 #include "host/Owner.h"
 #include "host/win32/FocusCue.h"
 #include "host/win32/GdiObjects.h"
+#include "host/win32/Input.h"
 #include "host/win32/OleStdFont.h"
 #include "host/win32/TwipScale.h"
 #include "host/win32/Win32Gdi.h"
 
 namespace ambrel::win32 {
 
-class AccessibleDisplay;
+class DisplayAccessibility;
 class DisplayAutomation;
 class DisplaySurface;
 class BufferSurface;
@@ -36,15 +37,6 @@ class Win32ScrollBar;
 class SystemShell;
 
 // Implemented by whoever hosts the control window: the COM object, a test, the demo.
-// True while the keyboard focus is on pctDisplay (display: its window; false for none):
-// the one test of "the display has the focus" behind the focus cue, the accessible
-// states and events, and whoever else asks.
-bool DisplayHasFocus(HWND display) noexcept;
-
-// The shift bits of a key message being handled (host::kShiftMask, kCtrlMask,
-// kAltMask), from the thread's key state and, for a WM_SYSKEY... message, its Alt bit.
-int16_t KeyShift(UINT msg, LPARAM lp) noexcept;
-
 class HostCallbacks : public host::Owner {
 public:
     virtual ~HostCallbacks() = default;
@@ -103,7 +95,7 @@ public:
     }
     const TwipScale& Scale() const { return scale_; }
     // The display's UI Automation side (its seams: off, a recording sink).
-    DisplayAutomation& Automation() { return *automation_; }
+    DisplayAutomation& Automation();
 
     // host::Host
     float ScaleWidth() const override;
@@ -139,7 +131,7 @@ private:
     // UI Automation provider, each made at the first request; anything else is the
     // system's.
     LRESULT OnGetObject(HWND hwnd, WPARAM wp, LPARAM lp);
-    void DisconnectAccessible() noexcept;  // cuts off the handed-out object, if any
+    void DisconnectAccessible() noexcept;  // cuts off the handed-out objects, if any
     // Runs an event handler of the control; what it throws goes to ReportError.
     template <typename F>
     void Raise(F&& handler) noexcept;
@@ -159,8 +151,6 @@ private:
     HINSTANCE module_;
     HostCallbacks& callbacks_;
     host::ControlEvents* events_ = nullptr;
-    host::AccessibleList* list_ = nullptr;    // the control's lines, while it lives
-    AccessibleDisplay* accessible_ = nullptr;  // one reference held; nullptr until asked for
     TwipScale scale_;
     Win32Gdi gdi_;
     FocusCue cue_;               // attached to pctDisplay while it lives
@@ -174,7 +164,7 @@ private:
     std::unique_ptr<DisplaySurface> pctDisplay;
     std::unique_ptr<BufferSurface> pctBuffer;
     std::unique_ptr<Win32ScrollBar> vPos;
-    std::unique_ptr<DisplayAutomation> automation_;  // after vPos and the display: uses both
+    std::unique_ptr<DisplayAccessibility> accessibility_;  // after vPos and the display: uses both
     host::Shell* shellOverride_ = nullptr;
     std::unique_ptr<SystemShell> systemShell_;
     std::function<void(HWND)> modalObserver_;

@@ -1,9 +1,9 @@
-#include "host/win32/DisplayAutomation.h"
+#include "host/win32/accessibility/DisplayAutomation.h"
 
 #include <new>
 #include <utility>
 
-#include "host/win32/UiaListProvider.h"
+#include "host/win32/accessibility/UiaListProvider.h"
 #include "host/win32/com/Bstr.h"
 
 namespace ambrel::win32 {

@@ -32,8 +32,8 @@
 
 #include "host/AccessibleList.h"
 #include "host/win32/TwipScale.h"
-#include "host/win32/UiaCore.h"
-#include "host/win32/Win32Accessible.h"
+#include "host/win32/accessibility/UiaCore.h"
+#include "host/win32/accessibility/AccessibleDisplay.h"
 #include "host/win32/com/ComObject.h"
 
 namespace ambrel::win32 {

@@ -1,8 +1,8 @@
-#include "host/win32/Win32Accessible.h"
+#include "host/win32/accessibility/AccessibleDisplay.h"
 
 #include <string>
 
-#include "host/win32/Win32Host.h"
+#include "host/win32/Input.h"
 #include "host/win32/com/Bstr.h"
 #include "host/win32/com/ComError.h"
 #include "host/win32/com/ObjectCount.h"

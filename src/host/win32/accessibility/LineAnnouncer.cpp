@@ -1,4 +1,4 @@
-#include "host/win32/LineAnnouncer.h"
+#include "host/win32/accessibility/LineAnnouncer.h"
 
 #include "control/HistoryWindow.h"
 

@@ -1,11 +1,11 @@
-#include "host/win32/UiaListProvider.h"
+#include "host/win32/accessibility/UiaListProvider.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "host/win32/LineAnnouncer.h"
-#include "host/win32/Win32Host.h"
+#include "host/win32/accessibility/LineAnnouncer.h"
+#include "host/win32/Input.h"
 #include "host/win32/com/Bstr.h"
 #include "host/win32/com/ComError.h"
 #include "host/win32/com/ComObject.h"
