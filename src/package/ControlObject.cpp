@@ -273,7 +273,7 @@ HRESULT ControlObject::GetWindow(HWND* window) noexcept {
 
 HRESULT ControlObject::TranslateAccelerator(LPMSG msg) noexcept {
     if (!msg) return E_INVALIDARG;
-    if (!host_ || !host_->DisplayWindow() || msg->hwnd != host_->DisplayWindow()) return S_FALSE;
+    if (!host_ || !host_->PctDisplayWindow() || msg->hwnd != host_->PctDisplayWindow()) return S_FALSE;
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return S_FALSE;
     if (msg->wParam == 0 || msg->wParam > 0xFF) return S_FALSE;
     const auto key = static_cast<int16_t>(msg->wParam);

@@ -70,10 +70,10 @@ public:
     Win32Host(const Win32Host&) = delete;
     Win32Host& operator=(const Win32Host&) = delete;
 
-    HWND Window() const { return control_.Get(); }
-    HWND DisplayWindow() const { return display_.Get(); }
-    HWND ScrollBarWindow() const { return scrollBar_.Get(); }
-    bool DisplayHasFocus() const noexcept { return win32::DisplayHasFocus(display_.Get()); }
+    HWND Window() const { return controlWindow_.Get(); }
+    HWND PctDisplayWindow() const { return pctDisplayWindow_.Get(); }
+    HWND VPosWindow() const { return vPosWindow_.Get(); }
+    bool DisplayHasFocus() const noexcept { return win32::DisplayHasFocus(pctDisplayWindow_.Get()); }
     // Whether the focus cue is on the screen now.
     bool FocusCueShown() const noexcept { return cue_.Drawn(); }
     // Whether vPos has a thumb repaint or a write of its position waiting for its timer.
@@ -120,8 +120,8 @@ public:
 
 private:
     static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    static LRESULT CALLBACK DisplayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    static LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK PctDisplayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK VPosProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     // WM_MOUSEWHEEL at any of the three windows: a turn the control takes is delivered
     // here once and goes no further; one with Ctrl held goes to DefWindowProc, which
@@ -156,11 +156,12 @@ private:
     FocusCue cue_;               // attached to pctDisplay while it lives
     CueKeepingGdi cueGdi_{gdi_, cue_};  // what the control draws through
     std::shared_ptr<OleStdFont> font_;
-    // Windows: the control first, so that its children are destroyed before it.
-    WindowOwner control_;
-    WindowOwner display_;
-    WindowOwner scrollBar_;
-    WNDPROC scrollBarProc_ = nullptr;  // the SCROLLBAR class's own procedure
+    // Windows: the control first, so that its children are destroyed before it. A child
+    // window is named after the child it carries (pctDisplay, vPos); pctBuffer has none.
+    WindowOwner controlWindow_;
+    WindowOwner pctDisplayWindow_;
+    WindowOwner vPosWindow_;
+    WNDPROC vPosClassProc_ = nullptr;  // the SCROLLBAR class's own procedure
     std::unique_ptr<DisplaySurface> pctDisplay;
     std::unique_ptr<BufferSurface> pctBuffer;
     std::unique_ptr<Win32ScrollBar> vPos;
