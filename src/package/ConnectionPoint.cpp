@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "package/Module.h"
+#include "package/Cursor.h"
 
 namespace ambrel::package {
 namespace {
@@ -14,35 +14,31 @@ using win32::ComPtr;
 
 // A snapshot enumerator. Items hold their own references; Next hands out new ones.
 template <typename IEnum, typename Item, typename Element>
-class Enumerator final : public win32::ComObject<Enumerator<IEnum, Item, Element>, win32::Answer<IEnum>> {
+class Enumerator final : public Cursor<Enumerator<IEnum, Item, Element>, IEnum> {
 public:
-    explicit Enumerator(std::vector<Item> items, size_t at = 0) : items_(std::move(items)), at_(at) {
-        ObjectCreated();
+    explicit Enumerator(std::vector<Item> items, size_t at = 0) noexcept
+        : Enumerator::Cursor(at), items_(std::move(items)) {}
+
+    size_t Count() const noexcept { return items_.size(); }
+    IEnum* CopyAt(size_t at) const noexcept {
+        try {
+            return new Enumerator(items_, at);
+        } catch (...) {  // the object or its copy of the items
+            return nullptr;
+        }
     }
-    ~Enumerator() override { ObjectDestroyed(); }
+
     HRESULT STDMETHODCALLTYPE Next(ULONG count, Element* out, ULONG* fetched) noexcept override {
         if (!out || (count > 1 && !fetched)) return E_POINTER;
         ULONG n = 0;
-        for (; n < count && at_ < items_.size(); ++n, ++at_) out[n] = Hand(items_[at_]);
+        for (; n < count && this->at_ < items_.size(); ++n, ++this->at_) out[n] = Hand(items_[this->at_]);
         if (fetched) *fetched = n;
         return n == count ? S_OK : S_FALSE;
     }
-    HRESULT STDMETHODCALLTYPE Skip(ULONG count) noexcept override {
-        const size_t left = items_.size() - at_;
-        at_ += count < left ? count : left;
-        return count <= left ? S_OK : S_FALSE;
-    }
-    HRESULT STDMETHODCALLTYPE Reset() noexcept override {
-        at_ = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Clone(IEnum** out) noexcept override {
-        if (!out) return E_POINTER;
-        *out = new (std::nothrow) Enumerator(items_, at_);
-        return *out ? S_OK : E_OUTOFMEMORY;
-    }
 
 private:
+    ~Enumerator() override = default;
+
     static IConnectionPoint* Hand(const ComPtr<IConnectionPoint>& p) {
         return ComPtr<IConnectionPoint>(p).Detach();
     }
@@ -51,7 +47,6 @@ private:
     }
 
     std::vector<Item> items_;
-    size_t at_;
 };
 
 using ConnectionEnumerator =
