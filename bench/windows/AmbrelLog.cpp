@@ -8,7 +8,7 @@
 
 #include "control/AmbrelBox.h"
 #include "support/AmbrelBoxProbe.h"
-#include "host/win32/DisplayAutomation.h"
+#include "host/win32/accessibility/DisplayAutomation.h"
 #include "host/win32/Win32Host.h"
 #include "host/win32/Win32ScrollBar.h"
 #include "store/clsLines.h"

@@ -97,7 +97,7 @@ public:
     }
     void Scroll(int32_t v) {
         SendMessageW(rig_.host.Window(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, v > 0 ? v - 1 : 0),
-                     reinterpret_cast<LPARAM>(rig_.host.ScrollBarWindow()));
+                     reinterpret_cast<LPARAM>(rig_.host.VPosWindow()));
     }
     // A real font: the size follows the row height asked for.
     void SetFontMetrics(int /*charPx*/, int rowPx) {

@@ -24,5 +24,6 @@ const RuntimeError kOutOfMemory(ErrorNumber::OutOfMemory, "Out of memory", 0x800
 }  // namespace
 
 void RaiseOutOfMemory() { throw kOutOfMemory; }
+const RuntimeError& OutOfMemoryError() noexcept { return kOutOfMemory; }
 
 }  // namespace ambrel::host

@@ -1,6 +1,7 @@
-// Run-time errors of the control run time. The core throws RuntimeError and never
-// catches it: an error ends the member or handler it happens in, and whatever was
-// changed before it stays changed. The COM boundary turns it into an HRESULT.
+// Run-time errors of the control run time. The core throws RuntimeError and leaves it
+// to the boundary: an error ends the member or handler it happens in, and whatever was
+// changed before it stays changed. Where it must stop (a COM entry, a run time's event
+// dispatch), host::CaughtError says which error it is (host/Caught.h).
 #pragma once
 #include <cstdint>
 #include <stdexcept>
@@ -49,5 +50,7 @@ private:
 // The members that take memory for the history (a push, the queue, a wrap, a drawing
 // pass) raise it where the heap refuses a block (std::bad_alloc).
 [[noreturn]] void RaiseOutOfMemory();
+// The error RaiseOutOfMemory throws; copying it takes no memory.
+const RuntimeError& OutOfMemoryError() noexcept;
 
 }  // namespace ambrel::host

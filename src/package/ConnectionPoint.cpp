@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "package/Module.h"
+#include "package/Cursor.h"
 
 namespace ambrel::package {
 namespace {
@@ -14,53 +14,31 @@ using win32::ComPtr;
 
 // A snapshot enumerator. Items hold their own references; Next hands out new ones.
 template <typename IEnum, typename Item, typename Element>
-class Enumerator final : public IEnum {
+class Enumerator final : public Cursor<Enumerator<IEnum, Item, Element>, IEnum> {
 public:
-    Enumerator(const IID& iid, std::vector<Item> items, size_t at = 0)
-        : iid_(iid), items_(std::move(items)), at_(at) {
-        ObjectCreated();
-    }
-    ~Enumerator() { ObjectDestroyed(); }
+    explicit Enumerator(std::vector<Item> items, size_t at = 0) noexcept
+        : Enumerator::Cursor(at), items_(std::move(items)) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) noexcept override {
-        if (!out) return E_POINTER;
-        if (riid == IID_IUnknown || riid == iid_) {
-            *out = static_cast<IEnum*>(this);
-            AddRef();
-            return S_OK;
+    size_t Count() const noexcept { return items_.size(); }
+    IEnum* CopyAt(size_t at) const noexcept {
+        try {
+            return new Enumerator(items_, at);
+        } catch (...) {  // the object or its copy of the items
+            return nullptr;
         }
-        *out = nullptr;
-        return E_NOINTERFACE;
     }
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return InterlockedIncrement(&refs_); }
-    ULONG STDMETHODCALLTYPE Release() noexcept override {
-        const LONG n = InterlockedDecrement(&refs_);
-        if (n == 0) delete this;
-        return n;
-    }
+
     HRESULT STDMETHODCALLTYPE Next(ULONG count, Element* out, ULONG* fetched) noexcept override {
         if (!out || (count > 1 && !fetched)) return E_POINTER;
         ULONG n = 0;
-        for (; n < count && at_ < items_.size(); ++n, ++at_) out[n] = Hand(items_[at_]);
+        for (; n < count && this->at_ < items_.size(); ++n, ++this->at_) out[n] = Hand(items_[this->at_]);
         if (fetched) *fetched = n;
         return n == count ? S_OK : S_FALSE;
     }
-    HRESULT STDMETHODCALLTYPE Skip(ULONG count) noexcept override {
-        const size_t left = items_.size() - at_;
-        at_ += count < left ? count : left;
-        return count <= left ? S_OK : S_FALSE;
-    }
-    HRESULT STDMETHODCALLTYPE Reset() noexcept override {
-        at_ = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Clone(IEnum** out) noexcept override {
-        if (!out) return E_POINTER;
-        *out = new (std::nothrow) Enumerator(iid_, items_, at_);
-        return *out ? S_OK : E_OUTOFMEMORY;
-    }
 
 private:
+    ~Enumerator() override = default;
+
     static IConnectionPoint* Hand(const ComPtr<IConnectionPoint>& p) {
         return ComPtr<IConnectionPoint>(p).Detach();
     }
@@ -68,10 +46,7 @@ private:
         return CONNECTDATA{ComPtr<IUnknown>(c.second).Detach(), c.first};
     }
 
-    LONG refs_ = 1;
-    IID iid_;
     std::vector<Item> items_;
-    size_t at_;
 };
 
 using ConnectionEnumerator =
@@ -80,17 +55,6 @@ using PointEnumerator =
     Enumerator<IEnumConnectionPoints, ComPtr<IConnectionPoint>, IConnectionPoint*>;
 
 }  // namespace
-
-HRESULT ConnectionPoint::QueryInterface(REFIID riid, void** out) noexcept {
-    if (!out) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IConnectionPoint) {
-        *out = static_cast<IConnectionPoint*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
 
 HRESULT ConnectionPoint::GetConnectionInterface(IID* iid) noexcept {
     if (!iid) return E_POINTER;
@@ -139,7 +103,7 @@ HRESULT ConnectionPoint::EnumConnections(IEnumConnections** out) noexcept {
     try {
         std::vector<std::pair<DWORD, ComPtr<IUnknown>>> items;
         for (const Connection& c : connections_) items.emplace_back(c.cookie, c.sink);
-        *out = new ConnectionEnumerator(IID_IEnumConnections, std::move(items));
+        *out = new ConnectionEnumerator(std::move(items));
         return S_OK;
     } catch (...) {
         return E_OUTOFMEMORY;
@@ -159,7 +123,7 @@ HRESULT NewConnectionPointEnumerator(std::vector<IConnectionPoint*> points,
     try {
         std::vector<ComPtr<IConnectionPoint>> items;
         for (IConnectionPoint* p : points) items.push_back(ComPtr<IConnectionPoint>::Share(p));
-        *out = new PointEnumerator(IID_IEnumConnectionPoints, std::move(items));
+        *out = new PointEnumerator(std::move(items));
         return S_OK;
     } catch (...) {
         return E_OUTOFMEMORY;

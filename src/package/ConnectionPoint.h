@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "host/win32/ComPtr.h"
+#include "host/win32/com/ComObject.h"
 
 namespace ambrel::package {
 
-class ConnectionPoint final : public IConnectionPoint {
+class ConnectionPoint final
+    : public win32::ComPart<ConnectionPoint, win32::Answer<IConnectionPoint>> {
 public:
     // `owner` is the control's container interface; it outlives this object.
-    ConnectionPoint(IConnectionPointContainer& owner, const IID& iid) : owner_(owner), iid_(iid) {}
+    ConnectionPoint(IConnectionPointContainer& owner, const IID& iid)
+        : ComPart(owner), owner_(owner), iid_(iid) {}
 
     const IID& Iid() const noexcept { return iid_; }
     // The connected sinks, as their interface iid_ (taken at Advise), for one firing:
@@ -23,9 +26,6 @@ public:
     std::vector<win32::ComPtr<IUnknown>> Sinks() const;
     void DisconnectAll() noexcept { connections_.clear(); }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) noexcept override;
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return owner_.AddRef(); }
-    ULONG STDMETHODCALLTYPE Release() noexcept override { return owner_.Release(); }
     HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* iid) noexcept override;
     HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(
         IConnectionPointContainer** out) noexcept override;

@@ -7,7 +7,8 @@
 
 #include "control/KeyRule.h"
 #include "host/win32/ComVariant.h"
-#include "package/ComError.h"
+#include "host/win32/com/Bstr.h"
+#include "host/win32/com/ComError.h"
 #include "package/Identities.h"
 #include "package/Members.h"
 #include "package/Module.h"
@@ -69,7 +70,7 @@ void ControlObject::Initialize() {
 HRESULT ControlObject::Create(REFIID riid, void** out) noexcept {
     ControlObject* object = new (std::nothrow) ControlObject();
     if (!object) return E_OUTOFMEMORY;
-    HRESULT hr = Guarded(IID_IUnknown, [object] { object->Initialize(); });
+    HRESULT hr = win32::Guarded(IID_IUnknown, [object] { object->Initialize(); });
     if (SUCCEEDED(hr)) hr = object->QueryInterface(riid, out);
     object->Release();
     return hr;
@@ -84,54 +85,6 @@ void ControlObject::ResetControl() noexcept {
         // A new control could not be made (memory, measuring): the object then answers
         // every member with an error (control_ is null) and the caller keeps its Load's.
     }
-}
-
-// ---- IUnknown ------------------------------------------------------------------------
-
-HRESULT ControlObject::QueryInterface(REFIID riid, void** out) noexcept {
-    if (!out) return E_POINTER;
-    void* p = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == kIidAmbrelBox)
-        p = static_cast<IAmbrelBox*>(this);
-    else if (riid == IID_IOleObject)
-        p = static_cast<IOleObject*>(this);
-    else if (riid == IID_IOleWindow || riid == IID_IOleInPlaceObject)
-        p = static_cast<IOleInPlaceObject*>(this);
-    else if (riid == IID_IOleInPlaceActiveObject)
-        p = static_cast<IOleInPlaceActiveObject*>(this);
-    else if (riid == IID_IOleControl)
-        p = static_cast<IOleControl*>(this);
-    else if (riid == IID_IViewObject || riid == IID_IViewObject2)
-        p = static_cast<IViewObject2*>(this);
-    else if (riid == IID_IPersist || riid == IID_IPersistStreamInit)
-        p = static_cast<IPersistStreamInit*>(this);
-    else if (riid == IID_IPersistPropertyBag)
-        p = static_cast<IPersistPropertyBag*>(this);
-    else if (riid == IID_IPersistStorage)
-        p = static_cast<IPersistStorage*>(this);
-    else if (riid == IID_IConnectionPointContainer)
-        p = static_cast<IConnectionPointContainer*>(this);
-    else if (riid == IID_IProvideClassInfo || riid == IID_IProvideClassInfo2)
-        p = static_cast<IProvideClassInfo2*>(this);
-    else if (riid == IID_ISupportErrorInfo)
-        p = static_cast<ISupportErrorInfo*>(this);
-    else if (riid == IID_IQuickActivate)
-        p = static_cast<IQuickActivate*>(this);
-    *out = p;
-    if (!p) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-ULONG ControlObject::AddRef() noexcept { return InterlockedIncrement(&refs_); }
-
-ULONG ControlObject::Release() noexcept {
-    const LONG n = InterlockedDecrement(&refs_);
-    if (n == 0) {
-        refs_ = 1;  // a hold taken while the object is torn down must not delete it twice
-        delete this;
-    }
-    return n;
 }
 
 // ---- IOleObject ----------------------------------------------------------------------
@@ -320,7 +273,7 @@ HRESULT ControlObject::GetWindow(HWND* window) noexcept {
 
 HRESULT ControlObject::TranslateAccelerator(LPMSG msg) noexcept {
     if (!msg) return E_INVALIDARG;
-    if (!host_ || !host_->DisplayWindow() || msg->hwnd != host_->DisplayWindow()) return S_FALSE;
+    if (!host_ || !host_->PctDisplayWindow() || msg->hwnd != host_->PctDisplayWindow()) return S_FALSE;
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return S_FALSE;
     if (msg->wParam == 0 || msg->wParam > 0xFF) return S_FALSE;
     const auto key = static_cast<int16_t>(msg->wParam);
@@ -506,9 +459,7 @@ void ControlObject::PropertyChanged(const std::u16string& name) {
 void ControlObject::StringSelected(std::u16string& text) {
     if (frozen_ > 0) return;  // the container holds events back
     for (const ComPtr<IUnknown>& sink : events_.Sinks()) {
-        BSTR value = SysAllocStringLen(reinterpret_cast<const wchar_t*>(text.data()),
-                                       static_cast<UINT>(text.size()));
-        if (!value && !text.empty()) throw std::bad_alloc();
+        BSTR value = win32::MakeBstr(text);
         VARIANT arg;
         VariantInit(&arg);
         V_VT(&arg) = VT_BYREF | VT_BSTR;

@@ -13,35 +13,40 @@
 #include "control/AmbrelBox.h"
 #include "host/win32/ComPtr.h"
 #include "host/win32/Win32Host.h"
+#include "host/win32/com/ComError.h"
+#include "host/win32/com/ComObject.h"
 #include "package/AmbrelBoxInterface.h"
-#include "package/ComError.h"
 #include "package/ConnectionPoint.h"
 #include "package/Identities.h"
 
+namespace ambrel::win32 {
+template <>
+inline const IID& IidOf<package::IAmbrelBox>() noexcept {
+    return package::kIidAmbrelBox;
+}
+}  // namespace ambrel::win32
+
 namespace ambrel::package {
 
-class ControlObject final : public IAmbrelBox,
-                            public IOleObject,
-                            public IOleInPlaceObject,
-                            public IOleInPlaceActiveObject,
-                            public IOleControl,
-                            public IViewObject2,
-                            public IPersistPropertyBag,
-                            public IPersistStreamInit,
-                            public IPersistStorage,
-                            public IConnectionPointContainer,
-                            public IProvideClassInfo2,
-                            public ISupportErrorInfo,
-                            public IQuickActivate,
-                            public win32::HostCallbacks {
+class ControlObject final
+    : public win32::ComObject<ControlObject,
+                              win32::Answer<IAmbrelBox, IDispatch>,
+                              win32::Answer<IOleObject>,
+                              win32::Answer<IOleInPlaceObject, IOleWindow>,
+                              win32::Answer<IOleInPlaceActiveObject>,
+                              win32::Answer<IOleControl>,
+                              win32::Answer<IViewObject2, IViewObject>,
+                              win32::Answer<IPersistPropertyBag>,
+                              win32::Answer<IPersistStreamInit, IPersist>,
+                              win32::Answer<IPersistStorage>,
+                              win32::Answer<IConnectionPointContainer>,
+                              win32::Answer<IProvideClassInfo2, IProvideClassInfo>,
+                              win32::Answer<ISupportErrorInfo>,
+                              win32::Answer<IQuickActivate>>,
+      public win32::HostCallbacks {
 public:
     // The class factory's CreateInstance.
     static HRESULT Create(REFIID riid, void** out) noexcept;
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) noexcept override;
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override;
-    ULONG STDMETHODCALLTYPE Release() noexcept override;
 
     // IDispatch, through the type library's names; Invoke is table-driven (Dispatch.cpp).
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) noexcept override;
@@ -182,7 +187,7 @@ public:
 
 private:
     ControlObject();
-    ~ControlObject();
+    ~ControlObject() override;
     void Initialize();  // may throw: the type information, the run time, the control
 
     HRESULT ActivateInPlace(bool uiActivate) noexcept;
@@ -194,15 +199,14 @@ private:
     template <typename Body>
     HRESULT Run(Body&& body) noexcept {
         const Held held(this);
-        if (!control_) return SetComError(kIidAmbrelBox, E_UNEXPECTED, "The control is gone");
-        return Guarded(kIidAmbrelBox, std::forward<Body>(body));
+        if (!control_) return win32::SetComError(kIidAmbrelBox, E_UNEXPECTED, "The control is gone");
+        return win32::Guarded(kIidAmbrelBox, std::forward<Body>(body));
     }
     // A new control at its defaults, after a load that failed part way.
     void ResetControl() noexcept;
     HRESULT LoadFromStream(IStream& stream) noexcept;
     HRESULT SaveToStream(IStream& stream, BOOL clearDirty) noexcept;
 
-    LONG refs_ = 1;
     win32::ComPtr<ITypeInfo> dispatchInfo_;  // _AmbrelBox (its dispatch half)
     win32::ComPtr<ITypeInfo> classInfo_;     // the coclass
     // The run time outlives the control it carries.

@@ -13,7 +13,7 @@
 
 #include "host/win32/ComVariant.h"
 #include "host/win32/OleStdFont.h"
-#include "package/ComError.h"
+#include "host/win32/com/ComError.h"
 #include "package/ControlObject.h"
 #include "package/Identities.h"
 #include "package/Members.h"

@@ -3,9 +3,9 @@
 
 #include <new>
 
-#include "host/win32/UiaListProvider.h"
-#include "host/win32/Win32Accessible.h"
 #include "host/win32/Win32Host.h"
+#include "host/win32/com/ComObject.h"
+#include "host/win32/com/ObjectCount.h"
 #include "package/ControlObject.h"
 #include "package/Identities.h"
 #include "package/Registration.h"
@@ -17,28 +17,13 @@ HINSTANCE gModule = nullptr;
 LONG gObjects = 0;
 LONG gLocks = 0;
 
-// The one class factory. It lives as long as the module; a reference to it counts as a
-// lock, so the module is not unloaded under a caller that still holds the factory.
-class ClassFactory final : public IClassFactory {
+// The class factory of AmbrelBox, one for each DllGetClassObject: a live object of the
+// module, so the module is not unloaded under a caller that still holds one.
+class ClassFactory final : public win32::ComObject<ClassFactory, win32::Answer<IClassFactory>> {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) noexcept override {
-        if (!out) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *out = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override {
-        LockModule();
-        return 2;
-    }
-    ULONG STDMETHODCALLTYPE Release() noexcept override {
-        UnlockModule();
-        return 1;
-    }
+    ClassFactory() { ObjectCreated(); }
+    ~ClassFactory() override { ObjectDestroyed(); }
+
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid,
                                              void** out) noexcept override {
         if (!out) return E_POINTER;
@@ -54,8 +39,6 @@ public:
         return S_OK;
     }
 };
-
-ClassFactory gFactory;
 
 }  // namespace
 
@@ -81,8 +64,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
         gModule = instance;
         DisableThreadLibraryCalls(instance);
         // What accessibility clients hold of a display keeps the module loaded.
-        ambrel::win32::SetAccessibleObjectCounter(&ObjectCreated, &ObjectDestroyed);
-        ambrel::win32::SetUiaObjectCounter(&ObjectCreated, &ObjectDestroyed);
+        ambrel::win32::SetObjectCounter(&ObjectCreated, &ObjectDestroyed);
     } else if (reason == DLL_PROCESS_DETACH && !reserved) {
         // Unloaded by FreeLibrary (DllCanUnloadNow said no control is left): the window
         // classes must not outlive the window procedures they point into. At process
@@ -98,7 +80,11 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     if (clsid != kClsidAmbrelBox) return CLASS_E_CLASSNOTAVAILABLE;
-    return gFactory.QueryInterface(riid, out);
+    ClassFactory* factory = new (std::nothrow) ClassFactory();
+    if (!factory) return E_OUTOFMEMORY;
+    const HRESULT hr = factory->QueryInterface(riid, out);
+    factory->Release();
+    return hr;
 }
 
 STDAPI DllRegisterServer() { return RegisterServer(); }

@@ -9,10 +9,11 @@ HINSTANCE ModuleInstance() noexcept;
 // The full path of Ambrel.ocx as the loader has it.
 bool ModulePath(wchar_t (&path)[MAX_PATH]) noexcept;
 
-// Live COM objects of the module (controls, enumerators, connection points).
+// Live COM objects of the module (controls, class factories, enumerators, and the
+// run time's accessibility objects through win32::SetObjectCounter).
 void ObjectCreated() noexcept;
 void ObjectDestroyed() noexcept;
-// IClassFactory::LockServer, and references held on the class factory.
+// IClassFactory::LockServer.
 void LockModule() noexcept;
 void UnlockModule() noexcept;
 bool ModuleInUse() noexcept;

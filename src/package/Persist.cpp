@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "package/ComError.h"
+#include "host/win32/com/ComError.h"
 #include "package/ControlObject.h"
 #include "package/Identities.h"
 #include "package/PropertyBagAdapter.h"
@@ -36,7 +36,7 @@ HRESULT ReadExact(IStream& stream, void* into, ULONG size) {
 }
 
 HRESULT Refuse(const char* why) {
-    return SetComError(IID_IPersistStreamInit, CTL_E_INVALIDFILEFORMAT, why);
+    return win32::SetComError(IID_IPersistStreamInit, CTL_E_INVALIDFILEFORMAT, why);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <new>
 
-#include "package/Module.h"
+#include "package/Cursor.h"
 
 namespace ambrel::package {
 
@@ -27,29 +27,12 @@ constexpr Verb kVerbs[] = {
 };
 constexpr ULONG kVerbCount = sizeof kVerbs / sizeof kVerbs[0];
 
-class VerbEnumerator final : public IEnumOLEVERB {
+class VerbEnumerator final : public Cursor<VerbEnumerator, IEnumOLEVERB> {
 public:
-    explicit VerbEnumerator(ULONG at) : at_(at) { ObjectCreated(); }
-    ~VerbEnumerator() { ObjectDestroyed(); }
-    VerbEnumerator(const VerbEnumerator&) = delete;
-    VerbEnumerator& operator=(const VerbEnumerator&) = delete;
+    explicit VerbEnumerator(size_t at) noexcept : Cursor(at) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) noexcept override {
-        if (!out) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IEnumOLEVERB) {
-            *out = static_cast<IEnumOLEVERB*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return InterlockedIncrement(&refs_); }
-    ULONG STDMETHODCALLTYPE Release() noexcept override {
-        const LONG n = InterlockedDecrement(&refs_);
-        if (n == 0) delete this;
-        return n;
-    }
+    size_t Count() const noexcept { return kVerbCount; }
+    IEnumOLEVERB* CopyAt(size_t at) const noexcept { return new (std::nothrow) VerbEnumerator(at); }
 
     // The caller owns each name handed out (CoTaskMemFree).
     HRESULT STDMETHODCALLTYPE Next(ULONG count, OLEVERB* out, ULONG* fetched) noexcept override {
@@ -72,24 +55,9 @@ public:
         if (fetched) *fetched = n;
         return n == count ? S_OK : S_FALSE;
     }
-    HRESULT STDMETHODCALLTYPE Skip(ULONG count) noexcept override {
-        const ULONG left = kVerbCount - at_;
-        at_ += count < left ? count : left;
-        return count <= left ? S_OK : S_FALSE;
-    }
-    HRESULT STDMETHODCALLTYPE Reset() noexcept override {
-        at_ = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Clone(IEnumOLEVERB** out) noexcept override {
-        if (!out) return E_POINTER;
-        *out = new (std::nothrow) VerbEnumerator(at_);
-        return *out ? S_OK : E_OUTOFMEMORY;
-    }
 
 private:
-    LONG refs_ = 1;
-    ULONG at_;
+    ~VerbEnumerator() override = default;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cwchar>
 #include <string>
 
+#include "SiteStubs.h"
 #include "support/package/PackageTestSupport.h"
 #include "TestContainer.h"
 #include "package/Identities.h"
@@ -37,10 +38,10 @@ enum class Callout {
 
 // A site counted by references, as a form host's is. It owns its container window and
 // holds the control; LetGo is what its "close the form" does.
-class ClosingSite final : public IOleClientSite,
+class ClosingSite final : public QuietClientSite,
                           public IOleInPlaceSite,
                           public IOleControlSite,
-                          public IDispatch,
+                          public NoTypeInfo<>,
                           public IPropertyNotifySink {
 public:
     ClosingSite() {
@@ -114,19 +115,6 @@ public:
         return n;
     }
 
-    // IOleClientSite
-    HRESULT STDMETHODCALLTYPE SaveObject() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker** m) override {
-        *m = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer** c) override {
-        *c = nullptr;
-        return E_NOINTERFACE;
-    }
-    HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
 
     // IOleWindow, IOleInPlaceSite
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* w) override {
@@ -157,14 +145,6 @@ public:
     HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) override { return S_OK; }
 
     // IDispatch: the ambient properties and the __AmbrelBox sink.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return E_NOTIMPL;
-    }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
                                      VARIANT* result, EXCEPINFO*, UINT*) override {
         if (id == DISPID_AMBIENT_USERMODE && (flags & DISPATCH_PROPERTYGET) && result) {

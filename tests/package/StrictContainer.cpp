@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "SiteStubs.h"
 #include "package/Identities.h"
 #include "package/Members.h"
 
@@ -19,7 +20,7 @@ std::string Hex(long v) {
 
 struct StrictContainer::Parts {
     // The client site and everything a control asks of it.
-    struct Site final : IOleClientSite, IOleInPlaceSiteEx, IOleControlSite, IDispatch {
+    struct Site final : IOleClientSite, IOleInPlaceSiteEx, IOleControlSite, NoTypeInfo<> {
         StrictContainer& c;
         explicit Site(StrictContainer& c) : c(c) {}
         HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
@@ -154,14 +155,6 @@ struct StrictContainer::Parts {
         }
 
         // IDispatch: the ambient properties.
-        HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-            *n = 0;
-            return S_OK;
-        }
-        HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-        HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-            return E_NOTIMPL;
-        }
         HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*,
                                          VARIANT* result, EXCEPINFO*, UINT*) override {
             if (!(flags & DISPATCH_PROPERTYGET) || !result) {
@@ -281,7 +274,7 @@ struct StrictContainer::Parts {
     };
 
     // The event sink (__AmbrelBox), the property-notify sink and the view's advise sink.
-    struct Sink final : IDispatch, IPropertyNotifySink, IAdviseSink {
+    struct Sink final : NoTypeInfo<>, IPropertyNotifySink, IAdviseSink {
         StrictContainer& c;
         explicit Sink(StrictContainer& c) : c(c) {}
         HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
@@ -298,14 +291,6 @@ struct StrictContainer::Parts {
         }
         ULONG STDMETHODCALLTYPE AddRef() override { return ++c.refs_; }
         ULONG STDMETHODCALLTYPE Release() override { return --c.refs_; }
-        HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-            *n = 0;
-            return S_OK;
-        }
-        HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-        HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-            return E_NOTIMPL;
-        }
         HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
                                          VARIANT*, EXCEPINFO*, UINT*) override {
             if (id == kDispStringSelected && (flags & DISPATCH_METHOD) && params &&

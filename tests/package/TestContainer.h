@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "SiteStubs.h"
 #include "support/package/PackageTestSupport.h"
 #include "support/win32/Win32Rig.h"
 #include "package/AmbrelBoxInterface.h"
@@ -19,9 +20,9 @@ namespace ambrel::package::test {
 
 // One implementation of every site interface the control asks for. Stack-allocated by
 // a test: reference counts are not used for its lifetime.
-class TestSite final : public IOleClientSite,
+class TestSite final : public QuietClientSite,
                        public IOleInPlaceSite,
-                       public IDispatch,
+                       public NoTypeInfo<>,
                        public IPropertyNotifySink {
 public:
     explicit TestSite(HWND window) : window_(window) {}
@@ -37,19 +38,6 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
 
-    // IOleClientSite
-    HRESULT STDMETHODCALLTYPE SaveObject() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker** m) override {
-        *m = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer** c) override {
-        *c = nullptr;
-        return E_NOINTERFACE;
-    }
-    HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
 
     // IOleWindow, IOleInPlaceSite
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* w) override {
@@ -83,14 +71,6 @@ public:
     HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) override { return S_OK; }
 
     // IDispatch: the ambient properties, and the __AmbrelBox event sink.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return E_NOTIMPL;
-    }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
                                      VARIANT* result, EXCEPINFO*, UINT*) override;
 

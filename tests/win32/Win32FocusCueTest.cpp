@@ -58,7 +58,7 @@ struct CueRig : Win32Rig {
     // The display's columns left of the scroll bar.
     int Uncovered() const {
         RECT bar{};
-        GetWindowRect(host.ScrollBarWindow(), &bar);
+        GetWindowRect(host.VPosWindow(), &bar);
         MapWindowPoints(nullptr, Display(), reinterpret_cast<POINT*>(&bar), 2);
         return bar.left;
     }
@@ -170,7 +170,7 @@ TEST(Win32FocusCue, APushAPaintAScrollAndAResizeKeepIt) {
         {"a scroll by the bar",
          [&] {
              SendMessageW(rig.host.Window(), WM_VSCROLL, SB_LINEUP,
-                          reinterpret_cast<LPARAM>(rig.host.ScrollBarWindow()));
+                          reinterpret_cast<LPARAM>(rig.host.VPosWindow()));
          }},
         {"a push scrolled back", [&] { rig.box->AddLine(u"and another"); }},
         {"a drag's highlight",

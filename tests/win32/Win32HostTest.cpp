@@ -31,17 +31,17 @@ TEST(Win32Host, ResizePutsTheRealScrollBarAlongTheRightEdgeAndTheDisplayUnderIt)
     Win32Rig rig(300, 200);
     const HWND control = rig.host.Window();
     const int bar = GetSystemMetrics(SM_CXVSCROLL);
-    const RECT barRect = WindowRectIn(rig.host.ScrollBarWindow(), control);
+    const RECT barRect = WindowRectIn(rig.host.VPosWindow(), control);
     EXPECT_EQ(barRect.left, 300 - bar);
     EXPECT_EQ(barRect.right, 300);
     EXPECT_EQ(barRect.top, 0);
     EXPECT_EQ(barRect.bottom, 200);
-    const RECT display = WindowRectIn(rig.host.DisplayWindow(), control);
+    const RECT display = WindowRectIn(rig.host.PctDisplayWindow(), control);
     EXPECT_EQ(display.left, 0);
     EXPECT_EQ(display.right, 300);
     EXPECT_EQ(display.bottom, 200);
     // The scroll bar is in front: the first sibling in z-order.
-    EXPECT_EQ(GetWindow(control, GW_CHILD), rig.host.ScrollBarWindow());
+    EXPECT_EQ(GetWindow(control, GW_CHILD), rig.host.VPosWindow());
     EXPECT_FLOAT_EQ(rig.host.ScaleWidth(), 300 * rig.host.Scale().twipsPerPixelX);
 }
 
@@ -250,7 +250,7 @@ TEST(Win32Host, EveryFailingHandlerIsReportedToTheErrorSinkAndGoesNoFurther) {
     rig.Mouse(WM_MOUSEMOVE, 6, 6, MK_LBUTTON);
     rig.Mouse(WM_LBUTTONUP, 6, 6, 0);
     SendMessageW(rig.host.Window(), WM_VSCROLL, SB_LINEDOWN,
-                 reinterpret_cast<LPARAM>(rig.host.ScrollBarWindow()));
+                 reinterpret_cast<LPARAM>(rig.host.VPosWindow()));
     SendMessageW(rig.Display(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
     EXPECT_EQ(SendMessageW(rig.Display(), WM_KEYDOWN, VK_UP, 1), 0) << "a failed key counts as taken";
     rig.host.SetEvents(rig.box.get());

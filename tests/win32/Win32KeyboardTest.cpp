@@ -108,7 +108,7 @@ TEST(Win32Keyboard, TabReachesTheControlsDisplayAndLeavesItShiftTabComesBack) {
 
 TEST(Win32Keyboard, TheFocusEndsOnTheDisplayWhicheverWindowGetsItAndALeftPressTakesIt) {
     DialogRig rig;
-    for (const HWND to : {rig.host.Window(), rig.host.ScrollBarWindow(), rig.Display()}) {
+    for (const HWND to : {rig.host.Window(), rig.host.VPosWindow(), rig.Display()}) {
         SetFocus(rig.edit);
         SetFocus(to);
         rig.Loop();

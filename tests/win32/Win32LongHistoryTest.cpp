@@ -40,7 +40,7 @@ SCROLLINFO Shown(Win32Rig& rig) {
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_RANGE | SIF_POS;
-    GetScrollInfo(rig.host.ScrollBarWindow(), SB_CTL, &si);
+    GetScrollInfo(rig.host.VPosWindow(), SB_CTL, &si);
     return si;
 }
 
@@ -48,7 +48,7 @@ SCROLLINFO Shown(Win32Rig& rig) {
 // mouse sends them: the scroll bar's own tracking loop takes the move and the release
 // from the queue, sends SB_THUMBTRACK and SB_THUMBPOSITION, and returns.
 void DragThumb(Win32Rig& rig, int toY) {
-    const HWND bar = rig.host.ScrollBarWindow();
+    const HWND bar = rig.host.VPosWindow();
     SCROLLBARINFO info{};
     info.cbSize = sizeof info;
     ASSERT_TRUE(GetScrollBarInfo(bar, OBJID_CLIENT, &info));
@@ -100,7 +100,7 @@ TEST(Win32LongHistory, ARealThumbDragReachesBothEndsAndTheMiddleOfAMillionLines)
     host::ScrollBar& vPos = rig.host.VPos();
     SCROLLBARINFO info{};
     info.cbSize = sizeof info;
-    ASSERT_TRUE(GetScrollBarInfo(rig.host.ScrollBarWindow(), OBJID_CLIENT, &info));
+    ASSERT_TRUE(GetScrollBarInfo(rig.host.VPosWindow(), OBJID_CLIENT, &info));
     const int height = info.rcScrollBar.bottom - info.rcScrollBar.top;
 
     DragThumb(rig, 0);  // to the top: the oldest line

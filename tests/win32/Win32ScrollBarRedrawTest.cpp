@@ -19,7 +19,7 @@ namespace {
 // repaint of all of it.
 void ExpectPictureAsRepainted(const win32::Win32Host& host) {
     PumpPastThumbRepaint(host);
-    const HWND scrollBar = host.ScrollBarWindow();
+    const HWND scrollBar = host.VPosWindow();
     const Pixels shown = Pixels::OfWindow(scrollBar);
     InvalidateRect(scrollBar, nullptr, TRUE);
     UpdateWindow(scrollBar);
@@ -49,14 +49,14 @@ TEST(Win32ScrollBarRedraw, ThumbAndPositionStayTrueWhileAFullScrolledBackHistory
             rig.box->AddLine(u"more");
             // Each push keeps the view on the same lines: Value goes down by one.
             ASSERT_EQ(vPos.Value(), c.limit - c.back - 1 - i);
-            ASSERT_EQ(GetScrollPos(rig.host.ScrollBarWindow(), SB_CTL), vPos.Value() - vPos.Min());
+            ASSERT_EQ(GetScrollPos(rig.host.VPosWindow(), SB_CTL), vPos.Value() - vPos.Min());
             if (i % 7 == 0) ExpectPictureAsRepainted(rig.host);
         }
         ExpectPictureAsRepainted(rig.host);
         // Back at the newest line, where further pushes change nothing on the bar.
         vPos.SetValue(c.limit);
         for (int i = 0; i < 5; ++i) rig.box->AddLine(u"newest");
-        EXPECT_EQ(GetScrollPos(rig.host.ScrollBarWindow(), SB_CTL), c.limit - 1);
+        EXPECT_EQ(GetScrollPos(rig.host.VPosWindow(), SB_CTL), c.limit - 1);
         ExpectPictureAsRepainted(rig.host);
         EXPECT_TRUE(rig.callbacks.errors.empty());
     }
@@ -115,7 +115,7 @@ TEST(Win32ScrollBarRedraw, AHeldViewRepaintsTheThumbAtOnceAfterAQuietMomentAndAt
     int32_t limit = 2000;
     rig.box->SetNumLines(limit);
     for (int i = 0; i < limit; ++i) rig.box->AddLine(u"line");
-    const HWND bar = rig.host.ScrollBarWindow();
+    const HWND bar = rig.host.VPosWindow();
     rig.host.VPos().SetValue(static_cast<int16_t>(limit - 500));
     CountingPump pump{bar, {}, {}};
     PumpPastThumbRepaint(rig.host);
@@ -201,7 +201,7 @@ TEST(Win32ScrollBarRedraw, AHeldViewWritesThePositionAtMostOncePerIntervalYetEve
     for (int i = 0; i < limit; ++i) rig.box->AddLine(u"line");
     host::ScrollBar& vPos = rig.host.VPos();
     vPos.SetValue(limit - 500);
-    const HWND bar = rig.host.ScrollBarWindow();
+    const HWND bar = rig.host.VPosWindow();
     PumpPastThumbRepaint(rig.host);
     WriteCounter counter(bar);
 
@@ -260,11 +260,11 @@ TEST(Win32ScrollBarRedraw, ARangeThatGrowsOrShrinksIsDrawnAtOnce) {
     ExpectPictureAsRepainted(rig.host);
     int32_t fewer = 10;
     rig.box->SetNumLines(fewer);
-    EXPECT_EQ(GetScrollPos(rig.host.ScrollBarWindow(), SB_CTL), 9);
+    EXPECT_EQ(GetScrollPos(rig.host.VPosWindow(), SB_CTL), 9);
     ExpectPictureAsRepainted(rig.host);
     rig.box->Clear();
     rig.box->AddLine(u"one");
-    EXPECT_EQ(GetScrollPos(rig.host.ScrollBarWindow(), SB_CTL), 0);
+    EXPECT_EQ(GetScrollPos(rig.host.VPosWindow(), SB_CTL), 0);
     ExpectPictureAsRepainted(rig.host);
 }
 

@@ -25,7 +25,7 @@ struct ScrolledRig : Win32Rig {
 
     void Scroll(int code, int thumb = 0) {
         SendMessageW(host.Window(), WM_VSCROLL, MAKEWPARAM(code, thumb),
-                     reinterpret_cast<LPARAM>(host.ScrollBarWindow()));
+                     reinterpret_cast<LPARAM>(host.VPosWindow()));
         Pump();
     }
     // The text area (left of the scroll bar) moved down by `rows` rows: after(y) equals
@@ -69,7 +69,7 @@ TEST(Win32ScrollBar, UserScrollingMovesValueAndThePictureAndRaisesChangeOncePerC
         EXPECT_EQ(rig.events.changes, c.changes);
         EXPECT_TRUE(rig.MovedDownBy(before, rig.Screen(), 40 - c.valueAfter));
         // The real control shows the same position.
-        EXPECT_EQ(GetScrollPos(rig.host.ScrollBarWindow(), SB_CTL), c.valueAfter - 1);
+        EXPECT_EQ(GetScrollPos(rig.host.VPosWindow(), SB_CTL), c.valueAfter - 1);
     }
 }
 
@@ -114,36 +114,36 @@ TEST(Win32ScrollBar, CodeWritesFollowTheRangeRulesOverTheWhole32BitRange) {
     bar.SetMax(-5);
     EXPECT_EQ(bar.Value(), 10);
     bar.SetValue(-5);
-    EXPECT_EQ(GetScrollPos(rig.host.ScrollBarWindow(), SB_CTL), 15);
+    EXPECT_EQ(GetScrollPos(rig.host.VPosWindow(), SB_CTL), 15);
     SendMessageW(rig.host.Window(), WM_VSCROLL, SB_LINEUP,
-                 reinterpret_cast<LPARAM>(rig.host.ScrollBarWindow()));
+                 reinterpret_cast<LPARAM>(rig.host.VPosWindow()));
     EXPECT_EQ(bar.Value(), -4);
     bar.SetMin(-32768);
     bar.SetMax(32767);
     bar.SetValue(32767);
-    EXPECT_EQ(GetScrollPos(rig.host.ScrollBarWindow(), SB_CTL), 65535);
+    EXPECT_EQ(GetScrollPos(rig.host.VPosWindow(), SB_CTL), 65535);
     // The longest history's range goes to the control as it stands. (The control is
     // not told: its walk has no use for Values no history can have.)
     rig.host.SetEvents(nullptr);
     bar.SetMin(1);
     bar.SetMax(INT32_MAX);
     bar.SetValue(INT32_MAX);
-    EXPECT_EQ(GetScrollPos(rig.host.ScrollBarWindow(), SB_CTL), INT32_MAX - 1);
+    EXPECT_EQ(GetScrollPos(rig.host.VPosWindow(), SB_CTL), INT32_MAX - 1);
     SendMessageW(rig.host.Window(), WM_VSCROLL, SB_LINEUP,
-                 reinterpret_cast<LPARAM>(rig.host.ScrollBarWindow()));
+                 reinterpret_cast<LPARAM>(rig.host.VPosWindow()));
     EXPECT_EQ(bar.Value(), INT32_MAX - 1);
     // A range wider than the control's is shown scaled: its ends at the control's ends.
     bar.SetMin(INT32_MIN);
     bar.SetValue(INT32_MIN);
-    EXPECT_EQ(GetScrollPos(rig.host.ScrollBarWindow(), SB_CTL), 0);
+    EXPECT_EQ(GetScrollPos(rig.host.VPosWindow(), SB_CTL), 0);
     bar.SetValue(INT32_MAX);
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_RANGE | SIF_POS;
-    GetScrollInfo(rig.host.ScrollBarWindow(), SB_CTL, &si);
+    GetScrollInfo(rig.host.VPosWindow(), SB_CTL, &si);
     EXPECT_EQ(si.nPos, si.nMax);
     SendMessageW(rig.host.Window(), WM_VSCROLL, SB_BOTTOM,
-                 reinterpret_cast<LPARAM>(rig.host.ScrollBarWindow()));
+                 reinterpret_cast<LPARAM>(rig.host.VPosWindow()));
     EXPECT_EQ(bar.Value(), INT32_MAX);
     rig.host.SetEvents(rig.box.get());
     EXPECT_TRUE(rig.callbacks.errors.empty());

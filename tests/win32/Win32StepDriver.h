@@ -38,14 +38,14 @@ public:
         const int target = std::clamp<int>(value, low, high);
         SendMessageW(rig_.host.Window(), WM_VSCROLL,
                      MAKEWPARAM(SB_THUMBPOSITION, std::abs(target - vPos.Min())),
-                     reinterpret_cast<LPARAM>(rig_.host.ScrollBarWindow()));
+                     reinterpret_cast<LPARAM>(rig_.host.VPosWindow()));
     }
     // The system's setting, then a real wheel message, by turns at the display and at
     // the scroll bar; the setting found at the start is put back at the end.
     void Wheel(int32_t delta, int32_t perNotch) {
         const UINT lines = perNotch < 0 ? WHEEL_PAGESCROLL : static_cast<UINT>(perNotch);
         SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, lines, nullptr, 0);
-        const HWND to = ++turns_ % 2 ? rig_.host.ScrollBarWindow() : rig_.Display();
+        const HWND to = ++turns_ % 2 ? rig_.host.VPosWindow() : rig_.Display();
         SendMessageW(to, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<int16_t>(delta))), 0);
     }
     void MouseDown(int16_t, float x, float y) { rig_.Mouse(WM_LBUTTONDOWN, Px(x), Px(y), MK_LBUTTON); }

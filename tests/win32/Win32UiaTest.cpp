@@ -10,8 +10,9 @@
 #include "support/win32/UiaClient.h"
 #include "support/win32/Win32Rig.h"
 #include "host/win32/ComPtr.h"
-#include "host/win32/DisplayAutomation.h"
-#include "host/win32/UiaListProvider.h"
+#include "host/win32/accessibility/DisplayAutomation.h"
+#include "host/win32/accessibility/UiaListProvider.h"
+#include "host/win32/com/ObjectCount.h"
 
 namespace ambrel::test {
 namespace {
@@ -27,7 +28,7 @@ struct Com {
 std::wstring Line(int n) { return L"line " + std::to_wstring(n); }
 std::u16string Text(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
 std::wstring AnnouncementTextOf(const std::wstring& line, int32_t lines) {
-    const std::u16string t = win32::AnnouncementText(Text(line), lines);
+    const std::u16string t = AnnouncementText(Text(line), lines);
     return std::wstring(t.begin(), t.end());
 }
 
@@ -242,7 +243,7 @@ void Gone() noexcept { --g_live; }
 
 TEST(Win32Uia, AfterTheControlGoesEveryMethodAnswersNotAvailableAndHeldObjectsStayCounted) {
     Com com;
-    win32::SetUiaObjectCounter(&Made, &Gone);
+    win32::SetObjectCounter(&Made, &Gone);
     g_live = 0;
     ComPtr<IRawElementProviderFragment> root, line;
     {
@@ -284,7 +285,7 @@ TEST(Win32Uia, AfterTheControlGoesEveryMethodAnswersNotAvailableAndHeldObjectsSt
     line.Reset();
     root.Reset();
     EXPECT_EQ(g_live, 0);
-    win32::SetUiaObjectCounter(nullptr, nullptr);
+    win32::SetObjectCounter(nullptr, nullptr);
 }
 
 // Takes the announcements in place of the system's core: what would be raised, when.

@@ -107,7 +107,7 @@ TEST(Win32Wheel, RealWheelMessagesMoveTheViewOnceAndCtrlOrTheHorizontalWheelReac
         Pump();
         rig.events.changes = 0;
         const HWND to = c.where == kDisplay     ? rig.Display()
-                        : c.where == kScrollBar ? rig.host.ScrollBarWindow()
+                        : c.where == kScrollBar ? rig.host.VPosWindow()
                                                 : rig.host.Window();
         for (int d : c.deltas) rig.Turn(to, d, c.keys, c.msg);
         Pump();
@@ -138,7 +138,7 @@ TEST(Win32Wheel, APictureFollowsTheWheelIsHeldWhileLinesArriveAndStaysDuringADra
 
     rig.Mouse(WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
     rig.Turn(rig.Display(), 120);
-    rig.Turn(rig.host.ScrollBarWindow(), -120);
+    rig.Turn(rig.host.VPosWindow(), -120);
     Pump();
     EXPECT_EQ(rig.Value(), 54) << "a drag keeps the rows shown at the press";
     rig.Mouse(WM_LBUTTONUP, 5, 5, 0);

@@ -1,6 +1,6 @@
 #include "host/headless/HeadlessHost.h"
 
-#include <new>
+#include "host/Caught.h"
 
 namespace ambrel::headless {
 
@@ -37,10 +37,8 @@ void HeadlessHost::Dispatch(Handler&& handler) {
     if (!events_) return;
     try {
         handler(*events_);
-    } catch (const host::RuntimeError& e) {
-        errors_.push_back(e);
-    } catch (const std::bad_alloc&) {  // as the Windows run time reports a full heap
-        errors_.push_back(host::RuntimeError(host::ErrorNumber::OutOfMemory, "Out of memory"));
+    } catch (...) {  // whatever a handler throws, as the Windows run time reports it
+        errors_.push_back(host::CaughtError());
     }
 }
 

@@ -3,19 +3,9 @@
 #include <string>
 
 #include "host/win32/OleStdFont.h"
+#include "host/win32/com/Bstr.h"
 
 namespace ambrel::win32 {
-
-namespace {
-
-BSTR MakeBstr(const std::u16string& s) {
-    BSTR b = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(s.data()),
-                               static_cast<UINT>(s.size()));
-    if (!b) throw host::RuntimeError(host::ErrorNumber::OutOfMemory, "Out of memory");
-    return b;
-}
-
-}  // namespace
 
 ComVariant::ComVariant(const host::Variant& from) {
     VariantInit(&v_);

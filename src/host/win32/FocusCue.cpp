@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/ScopeExit.h"
+
 namespace ambrel::win32 {
 
 void FocusCue::Attach(HWND display, HWND scrollBar) noexcept {
@@ -107,10 +109,7 @@ void CueKeepingGdi::BitBlt(host::DcHandle dest, int32_t x, int32_t y, int32_t wi
         return;
     }
     cue_.Lift();
-    struct PutBack {
-        FocusCue& cue;
-        ~PutBack() { cue.Put(); }
-    } putBack{cue_};
+    const host::ScopeExit putBack([this] { cue_.Put(); });
     inner_.BitBlt(dest, x, y, width, height, src, srcX, srcY, rop);
 }
 

@@ -9,6 +9,8 @@
 #include <numeric>
 #include <vector>
 
+#include "host/Caught.h"
+#include "host/ScopeExit.h"
 #include "host/win32/GdiObjects.h"
 #include "host/win32/Win32Surface.h"
 
@@ -34,9 +36,9 @@ DibImage ParseBmp(const std::vector<uint8_t>& file) {
             file.data() + fh.bfOffBits};
 }
 
-class ModalForm final : public host::FormContext {
+class FormDialog final : public host::FormContext {
 public:
-    ModalForm(host::Form& form, const ModalFormOptions& options)
+    FormDialog(host::Form& form, const ModalFormOptions& options)
         : form_(form), layout_(form.Layout()), options_(options) {}
 
     void Run();
@@ -114,13 +116,13 @@ void RegisterClasses(HINSTANCE module) {
 
 const wchar_t* Wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
-RECT ModalForm::PixelRect(const host::FormControl& c) const {
+RECT FormDialog::PixelRect(const host::FormControl& c) const {
     const int left = options_.scale.PixelsX(c.left), top = options_.scale.PixelsY(c.top);
     return {left, top, left + options_.scale.PixelsX(c.width),
             top + options_.scale.PixelsY(c.height)};
 }
 
-int ModalForm::FindButton(bool isDefault) const {
+int FormDialog::FindButton(bool isDefault) const {
     for (size_t i = 0; i < layout_.controls.size(); ++i) {
         const auto& c = layout_.controls[i];
         if (c.kind == host::FormControlKind::CommandButton &&
@@ -130,7 +132,7 @@ int ModalForm::FindButton(bool isDefault) const {
     return -1;
 }
 
-void ModalForm::CreateControls() {
+void FormDialog::CreateControls() {
     const auto& controls = layout_.controls;
     // Windows are created in tab order: the dialog manager tabs through them in that
     // (z-) order. Controls without a tab index follow in creation order.
@@ -176,7 +178,7 @@ void ModalForm::CreateControls() {
     }
 }
 
-void ModalForm::PaintLines(HDC dc) {
+void FormDialog::PaintLines(HDC dc) {
     for (const auto& c : layout_.controls) {
         if (c.kind != host::FormControlKind::Line) continue;
         const COLORREF rgb = TranslateColor(c.color);
@@ -201,25 +203,21 @@ void ModalForm::PaintLines(HDC dc) {
     }
 }
 
-void ModalForm::Click(size_t index) {
+void FormDialog::Click(size_t index) {
     try {
         form_.Click(layout_.controls[index].name, *this);
-    } catch (const host::RuntimeError& e) {
-        if (options_.reportError) options_.reportError(e);
     } catch (...) {
-        if (options_.reportError)
-            options_.reportError(host::RuntimeError(host::ErrorNumber::InvalidProcedureCall,
-                                                    "A form handler failed"));
+        if (options_.reportError) options_.reportError(host::CaughtError());
     }
 }
 
-LRESULT CALLBACK ModalForm::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* self = reinterpret_cast<ModalForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+LRESULT CALLBACK FormDialog::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<FormDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
     return self->Handle(msg, wp, lp);
 }
 
-LRESULT ModalForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT FormDialog::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     const HWND hwnd = window_.Get();
     switch (msg) {
         case DM_GETDEFID: {
@@ -284,7 +282,7 @@ BOOL CALLBACK DisableOthers(HWND w, LPARAM lp) {
     return TRUE;
 }
 
-void ModalForm::Run() {
+void FormDialog::Run() {
     RegisterClasses(options_.module);
     const TwipScale& s = options_.scale;
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -305,7 +303,7 @@ void ModalForm::Run() {
     const HWND hwnd = window_.Get();
     if (!hwnd) throw host::RuntimeError(host::ErrorNumber::OutOfMemory, "Cannot create the form");
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ModalForm::Proc));
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormDialog::Proc));
     // Remove the size and the minimise/maximise entries from the system menu.
     if (HMENU menu = GetSystemMenu(hwnd, FALSE)) {
         for (UINT cmd : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE})
@@ -318,15 +316,13 @@ void ModalForm::Run() {
     // The thread's other windows take no input while the form is up; they are enabled
     // again before the form goes (so that activation returns to them), also when
     // something below throws.
-    struct Disabled {
-        std::vector<HWND> windows;
-        ~Disabled() { Restore(); }
-        void Restore() {
-            for (HWND w : windows) EnableWindow(w, TRUE);
-            windows.clear();
-        }
-    } disabled;
-    EnumThreadWindows(GetCurrentThreadId(), DisableOthers, reinterpret_cast<LPARAM>(&disabled.windows));
+    std::vector<HWND> disabled;
+    const auto enableOthers = [&disabled]() noexcept {
+        for (HWND w : disabled) EnableWindow(w, TRUE);
+        disabled.clear();
+    };
+    const host::ScopeExit reenable(enableOthers);
+    EnumThreadWindows(GetCurrentThreadId(), DisableOthers, reinterpret_cast<LPARAM>(&disabled));
     ShowWindow(hwnd, SW_SHOWNORMAL);
     SetForegroundWindow(hwnd);
     for (size_t i = 0; i < layout_.controls.size(); ++i)
@@ -347,7 +343,7 @@ void ModalForm::Run() {
             DispatchMessageW(&msg);
         }
     }
-    disabled.Restore();
+    enableOthers();
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     window_.Reset();
     owner_.Reset();
@@ -356,7 +352,12 @@ void ModalForm::Run() {
 }  // namespace
 
 void ShowModalForm(host::Form& form, const ModalFormOptions& options) {
-    ModalForm(form, options).Run();
+    FormDialog(form, options).Run();
+}
+
+void UnregisterFormClasses(HINSTANCE module) noexcept {
+    UnregisterClassW(kFormClass, module);
+    UnregisterClassW(kPictureClass, module);
 }
 
 void SystemShell::ShellExecuteA(const std::string& operation, const std::string& file,

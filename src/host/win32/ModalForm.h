@@ -29,6 +29,8 @@ struct ModalFormOptions {
 // Returns when the form has been unloaded (a handler called Unload, or the user closed
 // the window). Nothing of the dialog outlives the call.
 void ShowModalForm(host::Form& form, const ModalFormOptions& options);
+// The dialog's window classes (registered by the first show) go with the module.
+void UnregisterFormClasses(HINSTANCE module) noexcept;
 
 // ShellExecuteA itself.
 class SystemShell final : public host::Shell {

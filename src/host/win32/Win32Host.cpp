@@ -8,9 +8,10 @@
 #include <new>
 #include <utility>
 
-#include "host/win32/DisplayAutomation.h"
+#include "host/Caught.h"
+#include "host/ScopeExit.h"
 #include "host/win32/ModalForm.h"
-#include "host/win32/Win32Accessible.h"
+#include "host/win32/accessibility/DisplayAccessibility.h"
 #include "host/win32/Win32CodePage.h"
 #include "host/win32/Win32ScrollBar.h"
 #include "host/win32/Win32Surface.h"
@@ -40,37 +41,7 @@ Win32Host* HostOf(HWND hwnd) {
     return reinterpret_cast<Win32Host*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
-// Button of a press or release message: 1 left, 2 right, 4 middle.
-int16_t ButtonOf(UINT msg) {
-    switch (msg) {
-        case WM_LBUTTONDOWN: case WM_LBUTTONUP: return 1;
-        case WM_RBUTTONDOWN: case WM_RBUTTONUP: return 2;
-        default: return 4;
-    }
-}
-
-// The buttons held, as the same bits, from a mouse message's key state.
-int16_t ButtonsHeld(WPARAM keys) {
-    return static_cast<int16_t>(((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) |
-                                ((keys & MK_MBUTTON) ? 4 : 0));
-}
-
-// Shift 1, Ctrl 2, Alt 4.
-int16_t ShiftOf(WPARAM keys) {
-    return static_cast<int16_t>(((keys & MK_SHIFT) ? 1 : 0) | ((keys & MK_CONTROL) ? 2 : 0) |
-                                (GetKeyState(VK_MENU) < 0 ? 4 : 0));
-}
-
 }  // namespace
-
-bool DisplayHasFocus(HWND display) noexcept { return display && GetFocus() == display; }
-
-int16_t KeyShift(UINT msg, LPARAM lp) noexcept {
-    const bool alt = GetKeyState(VK_MENU) < 0 || (msg == WM_SYSKEYDOWN && (lp & (LPARAM{1} << 29)));
-    return static_cast<int16_t>((GetKeyState(VK_SHIFT) < 0 ? host::kShiftMask : 0) |
-                                (GetKeyState(VK_CONTROL) < 0 ? host::kCtrlMask : 0) |
-                                (alt ? host::kAltMask : 0));
-}
 
 Win32Host::Win32Host(HINSTANCE module, HostCallbacks& callbacks, const TwipScale& scale)
     : module_(module),
@@ -80,62 +51,62 @@ Win32Host::Win32Host(HINSTANCE module, HostCallbacks& callbacks, const TwipScale
     RegisterClass(module_, kControlClass, &Win32Host::ControlProc, 0);
     // Own DC: pctDisplay's hDC stays the same for the window's life, so the control can
     // draw on it outside WM_PAINT (the copy of the drawing pass, the highlight).
-    RegisterClass(module_, kDisplayClass, &Win32Host::DisplayProc, CS_OWNDC);
+    RegisterClass(module_, kDisplayClass, &Win32Host::PctDisplayProc, CS_OWNDC);
 
     const int width = scale_.PixelsX(4800), height = scale_.PixelsY(3600);
     // A control parent: dialog navigation looks inside it and finds pctDisplay, the one
     // tab stop of the three.
-    control_ = WindowOwner(CreateWindowExW(WS_EX_CONTROLPARENT, kControlClass, L"",
+    controlWindow_ = WindowOwner(CreateWindowExW(WS_EX_CONTROLPARENT, kControlClass, L"",
                                            WS_POPUP | WS_CLIPCHILDREN, 0, 0, width, height,
                                            nullptr, nullptr, module_, nullptr));
-    if (!control_.Get())
+    if (!controlWindow_.Get())
         throw host::RuntimeError(host::ErrorNumber::OutOfMemory, "Cannot create the control window");
-    SetWindowLongPtrW(control_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(controlWindow_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
-    display_ = WindowOwner(CreateWindowExW(0, kDisplayClass, L"", WS_CHILD | WS_VISIBLE |
+    pctDisplayWindow_ = WindowOwner(CreateWindowExW(0, kDisplayClass, L"", WS_CHILD | WS_VISIBLE |
                                            WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, width, height,
-                                           control_.Get(), nullptr, module_, nullptr));
+                                           controlWindow_.Get(), nullptr, module_, nullptr));
     const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
-    scrollBar_ = WindowOwner(CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE |
+    vPosWindow_ = WindowOwner(CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE |
                                              WS_CLIPSIBLINGS | SBS_VERT, width - barWidth, 0,
-                                             barWidth, height, control_.Get(), nullptr, module_,
+                                             barWidth, height, controlWindow_.Get(), nullptr, module_,
                                              nullptr));
-    if (!display_.Get() || !scrollBar_.Get())
+    if (!pctDisplayWindow_.Get() || !vPosWindow_.Get())
         throw host::RuntimeError(host::ErrorNumber::OutOfMemory, "Cannot create the child windows");
-    SetWindowLongPtrW(display_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(pctDisplayWindow_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     // The wheel over the scroll bar is the control's: the class's own procedure would
     // scroll by its own rule, or hand the turn to the control window a second way.
-    SetWindowLongPtrW(scrollBar_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    scrollBarProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        scrollBar_.Get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Host::ScrollBarProc)));
+    SetWindowLongPtrW(vPosWindow_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    vPosClassProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        vPosWindow_.Get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Host::VPosProc)));
     // vPos lies in front of pctDisplay and covers its right-hand strip.
-    SetWindowPos(scrollBar_.Get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    cue_.Attach(display_.Get(), scrollBar_.Get());
+    SetWindowPos(vPosWindow_.Get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    cue_.Attach(pctDisplayWindow_.Get(), vPosWindow_.Get());
 
-    pctDisplay = std::make_unique<DisplaySurface>(scale_, display_.Get(), RECT{0, 0, width, height});
+    pctDisplay = std::make_unique<DisplaySurface>(scale_, pctDisplayWindow_.Get(), RECT{0, 0, width, height});
     pctBuffer = std::make_unique<BufferSurface>(scale_, SIZE{width, height});
-    vPos = std::make_unique<Win32ScrollBar>(scale_, scrollBar_.Get(), [this] {
+    vPos = std::make_unique<Win32ScrollBar>(scale_, vPosWindow_.Get(), [this] {
         Raise([](host::ControlEvents& e) { e.VPosChange(); });
     });
     vPos->SetLargeChange(10);
-    automation_ = std::make_unique<DisplayAutomation>(scale_, display_.Get(), *vPos);
+    accessibility_ = std::make_unique<DisplayAccessibility>(scale_, pctDisplayWindow_.Get(), *vPos);
 }
 
 Win32Host::~Win32Host() {
     DisconnectAccessible();
     cue_.Detach();
     // No message of the windows being destroyed reaches this object any more.
-    if (display_.Get()) SetWindowLongPtrW(display_.Get(), GWLP_USERDATA, 0);
-    if (scrollBar_.Get()) {
-        SetWindowLongPtrW(scrollBar_.Get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(scrollBarProc_));
-        SetWindowLongPtrW(scrollBar_.Get(), GWLP_USERDATA, 0);
+    if (pctDisplayWindow_.Get()) SetWindowLongPtrW(pctDisplayWindow_.Get(), GWLP_USERDATA, 0);
+    if (vPosWindow_.Get()) {
+        SetWindowLongPtrW(vPosWindow_.Get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(vPosClassProc_));
+        SetWindowLongPtrW(vPosWindow_.Get(), GWLP_USERDATA, 0);
     }
-    if (control_.Get()) SetWindowLongPtrW(control_.Get(), GWLP_USERDATA, 0);
-    if (GetCapture() == display_.Get()) ReleaseCapture();
+    if (controlWindow_.Get()) SetWindowLongPtrW(controlWindow_.Get(), GWLP_USERDATA, 0);
+    if (GetCapture() == pctDisplayWindow_.Get()) ReleaseCapture();
 }
 
 void Win32Host::SetParentWindow(HWND parent) {
-    const HWND hwnd = control_.Get();
+    const HWND hwnd = controlWindow_.Get();
     LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
     if (parent) {
         style = (style & ~WS_POPUP) | WS_CHILD | WS_CLIPSIBLINGS;
@@ -152,11 +123,11 @@ void Win32Host::SetParentWindow(HWND parent) {
 }
 
 void Win32Host::SetBounds(const RECT& r) {
-    MoveWindow(control_.Get(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    MoveWindow(controlWindow_.Get(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     Raise([](host::ControlEvents& e) { e.Resize(); });
 }
 
-void Win32Host::Show(bool visible) { ShowWindow(control_.Get(), visible ? SW_SHOWNA : SW_HIDE); }
+void Win32Host::Show(bool visible) { ShowWindow(controlWindow_.Get(), visible ? SW_SHOWNA : SW_HIDE); }
 
 void Win32Host::DrawInto(HDC dc, const RECT& bounds) {
     const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
@@ -168,13 +139,13 @@ void Win32Host::DrawInto(HDC dc, const RECT& bounds) {
 
 float Win32Host::ScaleWidth() const {
     RECT r{};
-    GetClientRect(control_.Get(), &r);
+    GetClientRect(controlWindow_.Get(), &r);
     return scale_.TwipsX(r.right - r.left);
 }
 
 float Win32Host::ScaleHeight() const {
     RECT r{};
-    GetClientRect(control_.Get(), &r);
+    GetClientRect(controlWindow_.Get(), &r);
     return scale_.TwipsY(r.bottom - r.top);
 }
 
@@ -213,77 +184,36 @@ void Win32Host::ShowModal(host::Form& form) {
     // it goes back there when the form has gone: a form host puts its own focus back on
     // activation, but nothing else returns it to the control. After the container is
     // told, so its windows are enabled again by then.
-    struct FocusBack {
-        HWND window;
-        ~FocusBack() {
-            if (window && IsWindow(window) && GetFocus() != window) SetFocus(window);
-        }
-    } focusBack{OwnsWindow(GetFocus()) ? display_.Get() : nullptr};
+    const HWND focusBack = OwnsWindow(GetFocus()) ? pctDisplayWindow_.Get() : nullptr;
+    const host::ScopeExit refocus([focusBack] {
+        if (focusBack && IsWindow(focusBack) && GetFocus() != focusBack) SetFocus(focusBack);
+    });
     // Told again when the form has gone, also when the show fails.
-    struct Telling {
-        HostCallbacks& callbacks;
-        explicit Telling(HostCallbacks& c) : callbacks(c) { callbacks.ModalShowing(true); }
-        ~Telling() {
-            try {
-                callbacks.ModalShowing(false);
-            } catch (...) {  // nothing may unwind from here
-            }
+    callbacks_.ModalShowing(true);
+    const host::ScopeExit untell([this] {
+        try {
+            callbacks_.ModalShowing(false);
+        } catch (...) {  // nothing may unwind from here
         }
-    } telling(callbacks_);
+    });
     ShowModalForm(form, options);
 }
 
-void Win32Host::SetAccessibleList(host::AccessibleList* list) {
-    if (list == list_) return;
-    DisconnectAccessible();  // an object made for another list must not reach this one
-    list_ = list;
-    automation_->SetList(list);
+DisplayAutomation& Win32Host::Automation() { return accessibility_->Automation(); }
+
+void Win32Host::SetAccessibleList(host::AccessibleList* list) { accessibility_->SetList(list); }
+
+void Win32Host::ListChanged(const host::ListChange& change) noexcept {
+    accessibility_->ListChanged(change);
 }
 
 void Win32Host::DisconnectAccessible() noexcept {
-    if (automation_) automation_->Disconnect();
-    if (AccessibleDisplay* object = std::exchange(accessible_, nullptr)) {
-        object->Disconnect();
-        object->Release();
-    }
-}
-
-void Win32Host::ListChanged(const host::ListChange& change) noexcept {
-    // With no WinEvent hook set each call returns at once (about 100 ns under Wine; the
-    // bench times the three of a full push).
-    const HWND hwnd = display_.Get();
-    if (!hwnd || !list_) return;
-    automation_->ListChanged(change);
-    if (change.cleared) {
-        NotifyWinEvent(EVENT_OBJECT_REORDER, hwnd, OBJID_CLIENT, CHILDID_SELF);
-        return;
-    }
-    for (int32_t child = 1; child <= change.removedOldest; ++child)
-        NotifyWinEvent(EVENT_OBJECT_DESTROY, hwnd, OBJID_CLIENT, child);
-    if (change.added > 0) {
-        int32_t count = 0;
-        try {
-            count = list_->ChildCount();
-        } catch (...) {
-        }
-        for (int32_t child = std::max(1, count - change.added + 1); child <= count; ++child)
-            NotifyWinEvent(EVENT_OBJECT_CREATE, hwnd, OBJID_CLIENT, child);
-    }
-    NotifyWinEvent(EVENT_OBJECT_REORDER, hwnd, OBJID_CLIENT, CHILDID_SELF);
+    if (accessibility_) accessibility_->Disconnect();
 }
 
 LRESULT Win32Host::OnGetObject(HWND hwnd, WPARAM wp, LPARAM lp) {
-    // The object id arrives as a 32-bit value; on 64-bit Windows lParam may carry it
-    // sign-extended or not.
-    if (LRESULT provider = 0; list_ && automation_->GetObject(wp, lp, provider)) return provider;
-    if (static_cast<DWORD>(lp) != static_cast<DWORD>(OBJID_CLIENT) || !list_)
-        return DefWindowProcW(hwnd, WM_GETOBJECT, wp, lp);
-    if (!accessible_) {
-        accessible_ = new (std::nothrow) AccessibleDisplay(*list_, scale_, hwnd);
-        if (!accessible_) return DefWindowProcW(hwnd, WM_GETOBJECT, wp, lp);
-    }
-    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wp, static_cast<IAccessible*>(accessible_));
-    return result < 0 ? 0 : result;  // a failure (an HRESULT) leaves the client the default
+    if (LRESULT result = 0; accessibility_->GetObject(wp, lp, result)) return result;
+    return DefWindowProcW(hwnd, WM_GETOBJECT, wp, lp);
 }
 
 LRESULT Win32Host::OnMouseWheel(HWND hwnd, WPARAM wp, LPARAM lp) {
@@ -311,18 +241,7 @@ void Win32Host::Raise(F&& handler) noexcept {
 
 void Win32Host::ReportCaught() noexcept {
     try {
-        try {
-            throw;
-        } catch (const host::RuntimeError& e) {
-            callbacks_.ReportError(e);
-        } catch (const std::bad_alloc&) {
-            callbacks_.ReportError(host::RuntimeError(host::ErrorNumber::OutOfMemory, "Out of memory"));
-        } catch (const std::exception& e) {
-            callbacks_.ReportError(host::RuntimeError(host::ErrorNumber::InvalidProcedureCall, e.what()));
-        } catch (...) {
-            callbacks_.ReportError(
-                host::RuntimeError(host::ErrorNumber::InvalidProcedureCall, "An event handler failed"));
-        }
+        callbacks_.ReportError(host::CaughtError());
     } catch (...) {
         // The sink itself failed: nothing more can be done without unwinding into the
         // window system.
@@ -335,7 +254,7 @@ LRESULT CALLBACK Win32Host::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     const host::OwnerHold hold(&host->callbacks_);
     switch (msg) {
         case WM_VSCROLL:
-            if (reinterpret_cast<HWND>(lp) == host->scrollBar_.Get()) {
+            if (reinterpret_cast<HWND>(lp) == host->vPosWindow_.Get()) {
                 host->vPos->UserScroll(LOWORD(wp), HIWORD(wp));
                 return 0;
             }
@@ -348,11 +267,11 @@ LRESULT CALLBACK Win32Host::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
             // Destroyed from outside (the container's window went first), its children
             // before it: the run time keeps no handle of the three any more.
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-            if (host->display_.Get()) SetWindowLongPtrW(host->display_.Get(), GWLP_USERDATA, 0);
+            if (host->pctDisplayWindow_.Get()) SetWindowLongPtrW(host->pctDisplayWindow_.Get(), GWLP_USERDATA, 0);
             host->cue_.Detach();
-            host->scrollBar_.Forget();
-            host->display_.Forget();
-            host->control_.Forget();
+            host->vPosWindow_.Forget();
+            host->pctDisplayWindow_.Forget();
+            host->controlWindow_.Forget();
             host->focused_ = false;
             break;
         default: break;
@@ -361,11 +280,11 @@ LRESULT CALLBACK Win32Host::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
 }
 
 bool Win32Host::OwnsWindow(HWND w) const {
-    return w && (w == control_.Get() || IsChild(control_.Get(), w));
+    return w && (w == controlWindow_.Get() || IsChild(controlWindow_.Get(), w));
 }
 
 void Win32Host::OnFocusMessage(HWND hwnd, UINT msg, HWND other) {
-    const HWND display = display_.Get();
+    const HWND display = pctDisplayWindow_.Get();
     if (msg == WM_SETFOCUS && hwnd != display) {
         // Given to the control window (a form host passing its site's focus on) or to
         // vPos (a click on it): the keys and the cue are the display's.
@@ -424,7 +343,7 @@ LRESULT Win32Host::OnDisplayKey(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-LRESULT CALLBACK Win32Host::ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK Win32Host::VPosProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Win32Host* host = HostOf(hwnd);
     if (!host) {
         // Not reached while the procedure is replaced (the host puts the class's own
@@ -450,10 +369,10 @@ LRESULT CALLBACK Win32Host::ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
         // focus caret.
         if (msg == WM_SETFOCUS) return 0;
     }
-    return CallWindowProcW(host->scrollBarProc_, hwnd, msg, wp, lp);
+    return CallWindowProcW(host->vPosClassProc_, hwnd, msg, wp, lp);
 }
 
-LRESULT CALLBACK Win32Host::DisplayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK Win32Host::PctDisplayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (Win32Host* host = HostOf(hwnd)) {
         // The result is taken before the hold ends, which may destroy the host.
         const host::OwnerHold hold(&host->callbacks_);
@@ -510,7 +429,7 @@ LRESULT Win32Host::OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_NCDESTROY:
             // The window goes before the host (a container destroyed its parent): what
             // clients hold of it is cut off with it.
-            DisconnectAccessible();
+            if (accessibility_) accessibility_->WindowGone();
             return DefWindowProcW(hwnd, msg, wp, lp);
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
@@ -518,7 +437,7 @@ LRESULT Win32Host::OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (msg == WM_LBUTTONDOWN) {
                 TakeFocusByPress(hwnd);
                 // The container may have let go of the windows meanwhile.
-                if (display_.Get() != hwnd) return 0;
+                if (pctDisplayWindow_.Get() != hwnd) return 0;
             }
             // Moves and the release keep coming here until the last button is up, also
             // from outside the window.
@@ -543,7 +462,7 @@ LRESULT Win32Host::OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         default:
             // The announcements' timer, and calls of the UI Automation provider from
             // other threads.
-            if (automation_->OnMessage(msg, wp, lp)) return 0;
+            if (accessibility_->OnMessage(msg, wp, lp)) return 0;
             return DefWindowProcW(hwnd, msg, wp, lp);
     }
 }
@@ -551,8 +470,7 @@ LRESULT Win32Host::OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 void UnregisterWindowClasses(HINSTANCE module) {
     UnregisterClassW(kControlClass, module);
     UnregisterClassW(kDisplayClass, module);
-    UnregisterClassW(L"AmbrelBoxForm", module);
-    UnregisterClassW(L"AmbrelBoxFormPicture", module);
+    UnregisterFormClasses(module);
 }
 
 }  // namespace ambrel::win32

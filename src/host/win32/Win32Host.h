@@ -22,13 +22,14 @@
 #include "host/Owner.h"
 #include "host/win32/FocusCue.h"
 #include "host/win32/GdiObjects.h"
+#include "host/win32/Input.h"
 #include "host/win32/OleStdFont.h"
 #include "host/win32/TwipScale.h"
 #include "host/win32/Win32Gdi.h"
 
 namespace ambrel::win32 {
 
-class AccessibleDisplay;
+class DisplayAccessibility;
 class DisplayAutomation;
 class DisplaySurface;
 class BufferSurface;
@@ -36,15 +37,6 @@ class Win32ScrollBar;
 class SystemShell;
 
 // Implemented by whoever hosts the control window: the COM object, a test, the demo.
-// True while the keyboard focus is on pctDisplay (display: its window; false for none):
-// the one test of "the display has the focus" behind the focus cue, the accessible
-// states and events, and whoever else asks.
-bool DisplayHasFocus(HWND display) noexcept;
-
-// The shift bits of a key message being handled (host::kShiftMask, kCtrlMask,
-// kAltMask), from the thread's key state and, for a WM_SYSKEY... message, its Alt bit.
-int16_t KeyShift(UINT msg, LPARAM lp) noexcept;
-
 class HostCallbacks : public host::Owner {
 public:
     virtual ~HostCallbacks() = default;
@@ -78,10 +70,10 @@ public:
     Win32Host(const Win32Host&) = delete;
     Win32Host& operator=(const Win32Host&) = delete;
 
-    HWND Window() const { return control_.Get(); }
-    HWND DisplayWindow() const { return display_.Get(); }
-    HWND ScrollBarWindow() const { return scrollBar_.Get(); }
-    bool DisplayHasFocus() const noexcept { return win32::DisplayHasFocus(display_.Get()); }
+    HWND Window() const { return controlWindow_.Get(); }
+    HWND PctDisplayWindow() const { return pctDisplayWindow_.Get(); }
+    HWND VPosWindow() const { return vPosWindow_.Get(); }
+    bool DisplayHasFocus() const noexcept { return win32::DisplayHasFocus(pctDisplayWindow_.Get()); }
     // Whether the focus cue is on the screen now.
     bool FocusCueShown() const noexcept { return cue_.Drawn(); }
     // Whether vPos has a thumb repaint or a write of its position waiting for its timer.
@@ -103,7 +95,7 @@ public:
     }
     const TwipScale& Scale() const { return scale_; }
     // The display's UI Automation side (its seams: off, a recording sink).
-    DisplayAutomation& Automation() { return *automation_; }
+    DisplayAutomation& Automation();
 
     // host::Host
     float ScaleWidth() const override;
@@ -128,8 +120,8 @@ public:
 
 private:
     static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    static LRESULT CALLBACK DisplayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    static LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK PctDisplayProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK VPosProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT OnDisplayMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     // WM_MOUSEWHEEL at any of the three windows: a turn the control takes is delivered
     // here once and goes no further; one with Ctrl held goes to DefWindowProc, which
@@ -139,7 +131,7 @@ private:
     // UI Automation provider, each made at the first request; anything else is the
     // system's.
     LRESULT OnGetObject(HWND hwnd, WPARAM wp, LPARAM lp);
-    void DisconnectAccessible() noexcept;  // cuts off the handed-out object, if any
+    void DisconnectAccessible() noexcept;  // cuts off the handed-out objects, if any
     // Runs an event handler of the control; what it throws goes to ReportError.
     template <typename F>
     void Raise(F&& handler) noexcept;
@@ -159,22 +151,21 @@ private:
     HINSTANCE module_;
     HostCallbacks& callbacks_;
     host::ControlEvents* events_ = nullptr;
-    host::AccessibleList* list_ = nullptr;    // the control's lines, while it lives
-    AccessibleDisplay* accessible_ = nullptr;  // one reference held; nullptr until asked for
     TwipScale scale_;
     Win32Gdi gdi_;
     FocusCue cue_;               // attached to pctDisplay while it lives
     CueKeepingGdi cueGdi_{gdi_, cue_};  // what the control draws through
     std::shared_ptr<OleStdFont> font_;
-    // Windows: the control first, so that its children are destroyed before it.
-    WindowOwner control_;
-    WindowOwner display_;
-    WindowOwner scrollBar_;
-    WNDPROC scrollBarProc_ = nullptr;  // the SCROLLBAR class's own procedure
+    // Windows: the control first, so that its children are destroyed before it. A child
+    // window is named after the child it carries (pctDisplay, vPos); pctBuffer has none.
+    WindowOwner controlWindow_;
+    WindowOwner pctDisplayWindow_;
+    WindowOwner vPosWindow_;
+    WNDPROC vPosClassProc_ = nullptr;  // the SCROLLBAR class's own procedure
     std::unique_ptr<DisplaySurface> pctDisplay;
     std::unique_ptr<BufferSurface> pctBuffer;
     std::unique_ptr<Win32ScrollBar> vPos;
-    std::unique_ptr<DisplayAutomation> automation_;  // after vPos and the display: uses both
+    std::unique_ptr<DisplayAccessibility> accessibility_;  // after vPos and the display: uses both
     host::Shell* shellOverride_ = nullptr;
     std::unique_ptr<SystemShell> systemShell_;
     std::function<void(HWND)> modalObserver_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Ambrel.h"
+#include "../SiteStubs.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void PumpMessages() {
 }
 
 // Records StringSelected; everything else on this dispatch is unknown.
-class Sink final : public IDispatch {
+class Sink final : public NoTypeInfo<> {
 public:
     std::vector<std::wstring> selected;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
@@ -64,14 +65,6 @@ public:
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return E_NOTIMPL;
-    }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
                                      VARIANT*, EXCEPINFO*, UINT*) override {
         if (id == DISPID_AMBRELBOX_StringSelected && (flags & DISPATCH_METHOD) &&

@@ -90,8 +90,8 @@ struct Win32Rig {
     Win32Rig(int clientWidth, int clientHeight, const win32::TwipScale& scale);
     ~Win32Rig();
 
-    HWND Display() const { return host.DisplayWindow(); }
-    Pixels Screen() const { return Pixels::OfWindow(host.DisplayWindow()); }
+    HWND Display() const { return host.PctDisplayWindow(); }
+    Pixels Screen() const { return Pixels::OfWindow(host.PctDisplayWindow()); }
     // Sends a mouse message to pctDisplay at a pixel position (any, also outside).
     void Mouse(UINT msg, int x, int y, WPARAM keys);
 

@@ -13,16 +13,12 @@
 
 #include "host/AccessibleList.h"
 #include "host/win32/TwipScale.h"
+#include "host/win32/com/ComObject.h"
 
 namespace ambrel::win32 {
 
-// Told when an accessible object is made and when its last reference goes: a module that
-// can be unloaded counts these objects among its live ones, since clients may hold them
-// after the control is gone. Set once, before the first control; nullptr for none.
-using ObjectCounter = void (*)() noexcept;
-void SetAccessibleObjectCounter(ObjectCounter created, ObjectCounter destroyed) noexcept;
-
-class AccessibleDisplay final : public IAccessible, public IOleWindow {
+class AccessibleDisplay final
+    : public ComObject<AccessibleDisplay, Answer<IAccessible, IDispatch>, Answer<IOleWindow>> {
 public:
     // list and scale: not owned; both outlive the object until Disconnect. window: the
     // display window, whose client area the list's rectangles are in.
@@ -34,10 +30,8 @@ public:
     // in other processes hold through the system's stubs.
     void Disconnect() noexcept;
 
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) noexcept override;
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override;
-    ULONG STDMETHODCALLTYPE Release() noexcept override;
+    // QueryInterface answers RPC_E_DISCONNECTED once cut off.
+    HRESULT QueryRefused() const noexcept { return list_ ? S_OK : RPC_E_DISCONNECTED; }
 
     // IDispatch: clients reach IAccessible through its own slots.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) noexcept override;
@@ -75,14 +69,13 @@ public:
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) noexcept override;
 
 private:
-    ~AccessibleDisplay();
+    ~AccessibleDisplay() override;
     // S_OK with *id the child id (0 the list itself), E_INVALIDARG for a variant that
     // names no child, RPC_E_DISCONNECTED once cut off.
     HRESULT ChildOf(const VARIANT& v, LONG& id) const noexcept;
     // The answer of a member the list does not have, after checking the child.
     HRESULT NoSuchMember(const VARIANT& child, BSTR* out) const noexcept;
 
-    LONG refs_ = 1;
     host::AccessibleList* list_;  // nullptr once disconnected
     const TwipScale* scale_;
     HWND window_;

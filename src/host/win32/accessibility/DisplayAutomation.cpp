@@ -1,9 +1,10 @@
-#include "host/win32/DisplayAutomation.h"
+#include "host/win32/accessibility/DisplayAutomation.h"
 
 #include <new>
 #include <utility>
 
-#include "host/win32/UiaListProvider.h"
+#include "host/win32/accessibility/UiaListProvider.h"
+#include "host/win32/com/Bstr.h"
 
 namespace ambrel::win32 {
 
@@ -11,7 +12,7 @@ namespace {
 
 // Tells a screen reader that the announcements are all of one kind: each supersedes the
 // one before (with NotificationProcessing_ImportantMostRecent).
-constexpr wchar_t kActivityId[] = L"AmbrelBox.NewLine";
+constexpr char16_t kActivityId[] = u"AmbrelBox.NewLine";
 
 }  // namespace
 
@@ -93,9 +94,13 @@ void DisplayAutomation::Announce(const std::u16string& text) noexcept {
     if (!provider) return;
     IRawElementProviderSimple* simple = static_cast<IRawElementProviderSimple*>(provider);
     if (core_->RaiseNotificationEvent) {
-        BSTR display = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()),
-                                         static_cast<UINT>(text.size()));
-        BSTR activity = SysAllocString(kActivityId);
+        BSTR display = nullptr;
+        BSTR activity = nullptr;
+        try {
+            display = MakeBstr(text);
+            activity = MakeBstr(kActivityId);
+        } catch (...) {  // no room for the text: this announcement is not made
+        }
         if (display && activity)
             core_->RaiseNotificationEvent(simple, uia::kNotificationKindItemAdded,
                                           uia::kNotificationProcessingImportantMostRecent, display,

@@ -32,21 +32,18 @@
 
 #include "host/AccessibleList.h"
 #include "host/win32/TwipScale.h"
-#include "host/win32/UiaCore.h"
-#include "host/win32/Win32Accessible.h"
+#include "host/win32/accessibility/UiaCore.h"
+#include "host/win32/accessibility/AccessibleDisplay.h"
+#include "host/win32/com/ComObject.h"
 
 namespace ambrel::win32 {
 
-// Told when a provider object is made and when its last reference goes (as for the
-// Active Accessibility objects): clients may hold them after the control is gone. Set
-// once, before the first control; nullptr for none.
-void SetUiaObjectCounter(ObjectCounter created, ObjectCounter destroyed) noexcept;
-
 class LineProvider;
 
-class ListProvider final : public IRawElementProviderSimple,
-                           public IRawElementProviderFragment,
-                           public IRawElementProviderFragmentRoot {
+class ListProvider final
+    : public ComObject<ListProvider, Answer<IRawElementProviderSimple>,
+                       Answer<IRawElementProviderFragment>,
+                       Answer<IRawElementProviderFragmentRoot>> {
 public:
     // list and scale: not owned; both outlive the object until Disconnect. window: the
     // display window. core: the loaded UI Automation core.
@@ -65,10 +62,7 @@ public:
     // On the window's thread, for the call message: runs the call waiting, when lp is it.
     void RunCall(LPARAM lp) noexcept;
 
-    // IUnknown (answers also once disconnected: a client must be able to let go)
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) noexcept override;
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override;
-    ULONG STDMETHODCALLTYPE Release() noexcept override;
+    // IUnknown answers also once disconnected: a client must be able to let go.
 
     // IRawElementProviderSimple
     HRESULT STDMETHODCALLTYPE get_ProviderOptions(enum ProviderOptions* options) noexcept override;
@@ -92,7 +86,7 @@ public:
 
 private:
     friend class LineProvider;
-    ~ListProvider();
+    ~ListProvider() override;
 
     // Runs body (HRESULT()) on the window's thread and answers what it answers; once
     // disconnected (or when the window cannot take the call), UIA_E_ELEMENTNOTAVAILABLE.
@@ -118,7 +112,6 @@ private:
         HRESULT result;
     };
 
-    std::atomic<LONG> refs_{1};
     std::atomic<bool> connected_{true};
     // Read and written on the window's thread only:
     host::AccessibleList* list_;  // nullptr once disconnected

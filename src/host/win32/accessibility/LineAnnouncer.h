@@ -1,13 +1,7 @@
-// Announcements of new lines to screen readers, at most one per 500 ms.
-//
-// The rule: a line that arrives while a UI Automation client listens and the view
-// follows the newest line (vPos at Max, Max the line count) is announced at once when
-// nothing was announced in the last 500 ms; otherwise it waits, and when the 500 ms are
-// up the newest line is announced once for all that waited, with their count. A view the
-// user holds back announces nothing (what arrived meanwhile is never announced), and the
-// announcements resume with the first line after the view follows again. Queued lines
-// arrive when they are shown; Clear drops what was waiting. The 500 ms are a window timer
-// of the display: the core has no timers.
+// Announcements of new lines to screen readers, at most one per 500 ms: the rule (when,
+// and what text) is the core's (control/AnnounceRule.h); this keeps its interval as a
+// window timer of the display, since the core has no timers. Queued lines arrive when
+// they are shown.
 //
 // With no client listening a push costs one question to the sink.
 #pragma once
@@ -16,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "control/AnnounceRule.h"
 #include "host/AccessibleList.h"
 #include "host/ScrollBar.h"
 
@@ -29,14 +24,6 @@ public:
     virtual bool ClientsListening() noexcept = 0;
     virtual void Announce(const std::u16string& text) noexcept = 0;
 };
-
-// Lines a change of the list added (a push adds one, a batch its lines that stayed): the
-// one place that reads it, for the announcements and the provider's serials alike.
-inline int32_t LinesAdded(const host::ListChange& change) { return change.added; }
-
-// What is announced: the newest line, and after it the count when several lines came
-// since the last announcement ("disk full (12 new lines)").
-std::u16string AnnouncementText(const std::u16string& newest, int32_t lines);
 
 class LineAnnouncer {
 public:
@@ -60,18 +47,18 @@ public:
     // Kills the timer and forgets what was waiting (the window or the list goes).
     void Stop() noexcept;
 
-    bool Timing() const { return timing_; }
+    bool Timing() const { return state_.timing; }
 
 private:
     bool ViewFollows() const;
-    void AnnounceNewest() noexcept;
+    void Run(const AnnounceStep& step) noexcept;
+    void AnnounceNewest(int32_t lines) noexcept;
 
     HWND window_;
     host::ScrollBar& vPos_;
     host::AccessibleList* list_ = nullptr;
     AnnouncementSink* sink_ = nullptr;
-    bool timing_ = false;  // the timer runs: an announcement went out less than 500 ms ago
-    int32_t waiting_ = 0;  // lines come since the last announcement, in a view that follows
+    AnnounceState state_;  // timing: the display's timer runs
 };
 
 }  // namespace ambrel::win32

@@ -10,9 +10,9 @@
 
 #include "host/AccessibleList.h"
 #include "host/ScrollBar.h"
-#include "host/win32/LineAnnouncer.h"
+#include "host/win32/accessibility/LineAnnouncer.h"
 #include "host/win32/TwipScale.h"
-#include "host/win32/UiaCore.h"
+#include "host/win32/accessibility/UiaCore.h"
 
 namespace ambrel::win32 {
 

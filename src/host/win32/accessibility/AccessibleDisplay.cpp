@@ -1,27 +1,15 @@
-#include "host/win32/Win32Accessible.h"
+#include "host/win32/accessibility/AccessibleDisplay.h"
 
-#include <new>
 #include <string>
 
-#include "host/win32/Win32Host.h"
+#include "host/win32/Input.h"
+#include "host/win32/com/Bstr.h"
+#include "host/win32/com/ComError.h"
+#include "host/win32/com/ObjectCount.h"
 
 namespace ambrel::win32 {
 
 namespace {
-
-ObjectCounter gCreated = nullptr;
-ObjectCounter gDestroyed = nullptr;
-
-// What a failure inside the control's list answers: nothing of it crosses a COM call.
-HRESULT Caught() noexcept {
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
-}
 
 void SetEmpty(VARIANT* v) {
     if (v) VariantInit(v);
@@ -35,18 +23,13 @@ void SetLong(VARIANT* v, LONG value) {
 
 }  // namespace
 
-void SetAccessibleObjectCounter(ObjectCounter created, ObjectCounter destroyed) noexcept {
-    gCreated = created;
-    gDestroyed = destroyed;
-}
-
 AccessibleDisplay::AccessibleDisplay(host::AccessibleList& list, const TwipScale& scale, HWND window)
     : list_(&list), scale_(&scale), window_(window) {
-    if (gCreated) gCreated();
+    CountObjectMade();
 }
 
 AccessibleDisplay::~AccessibleDisplay() {
-    if (gDestroyed) gDestroyed();
+    CountObjectGone();
 }
 
 void AccessibleDisplay::Disconnect() noexcept {
@@ -59,32 +42,6 @@ void AccessibleDisplay::Disconnect() noexcept {
     AddRef();
     CoDisconnectObject(static_cast<IAccessible*>(this), 0);
     Release();
-}
-
-HRESULT AccessibleDisplay::QueryInterface(REFIID iid, void** out) noexcept {
-    if (!out) return E_POINTER;
-    if (!list_) {
-        *out = nullptr;
-        return RPC_E_DISCONNECTED;
-    }
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible)) {
-        *out = static_cast<IAccessible*>(this);
-    } else if (iid == IID_IOleWindow) {
-        *out = static_cast<IOleWindow*>(this);
-    } else {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-ULONG AccessibleDisplay::AddRef() noexcept { return static_cast<ULONG>(++refs_); }
-
-ULONG AccessibleDisplay::Release() noexcept {
-    const LONG left = --refs_;
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
 }
 
 HRESULT AccessibleDisplay::GetTypeInfoCount(UINT* count) noexcept {
@@ -120,7 +77,7 @@ HRESULT AccessibleDisplay::ChildOf(const VARIANT& v, LONG& id) const noexcept {
     try {
         if (value > list_->ChildCount()) return E_INVALIDARG;
     } catch (...) {
-        return Caught();
+        return CaughtHResult();
     }
     id = value;
     return S_OK;
@@ -149,7 +106,7 @@ HRESULT AccessibleDisplay::get_accChildCount(LONG* count) noexcept {
         *count = list_->ChildCount();
         return S_OK;
     } catch (...) {
-        return Caught();
+        return CaughtHResult();
     }
 }
 
@@ -169,11 +126,10 @@ HRESULT AccessibleDisplay::get_accName(VARIANT child, BSTR* name) noexcept {
     if (id == CHILDID_SELF) return S_FALSE;  // the container's label names the list
     try {
         const std::u16string text = list_->ChildName(id);
-        *name = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()),
-                                  static_cast<UINT>(text.size()));
-        return *name ? S_OK : E_OUTOFMEMORY;
+        *name = MakeBstr(text);
+        return S_OK;
     } catch (...) {
-        return Caught();
+        return CaughtHResult();
     }
 }
 
@@ -211,7 +167,7 @@ HRESULT AccessibleDisplay::get_accState(VARIANT child, VARIANT* state) noexcept 
             if (!list_->ChildInView(id, rows)) bits |= STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_INVISIBLE;
         }
     } catch (...) {
-        return Caught();
+        return CaughtHResult();
     }
     SetLong(state, bits);
     return S_OK;
@@ -271,7 +227,7 @@ HRESULT AccessibleDisplay::accLocation(LONG* left, LONG* top, LONG* width, LONG*
                      scale_->PixelsX(rows.right), scale_->PixelsY(rows.bottom)};
         }
     } catch (...) {
-        return Caught();
+        return CaughtHResult();
     }
     MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&r), 2);
     *left = r.left;
@@ -290,7 +246,7 @@ HRESULT AccessibleDisplay::accNavigate(LONG direction, VARIANT start, VARIANT* e
     try {
         count = list_->ChildCount();
     } catch (...) {
-        return Caught();
+        return CaughtHResult();
     }
     LONG to = 0;
     if (id == CHILDID_SELF) {
@@ -320,7 +276,7 @@ HRESULT AccessibleDisplay::accHitTest(LONG x, LONG y, VARIANT* child) noexcept {
         SetLong(child, list_->ChildAt(scale_->TwipsX(p.x), scale_->TwipsY(p.y)));
         return S_OK;
     } catch (...) {
-        return Caught();
+        return CaughtHResult();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "host/win32/UiaCore.h"
+#include "host/win32/accessibility/UiaCore.h"
 
 namespace ambrel::win32 {
 

@@ -1,30 +1,19 @@
-#include "host/win32/UiaListProvider.h"
+#include "host/win32/accessibility/UiaListProvider.h"
 
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "host/win32/LineAnnouncer.h"
-#include "host/win32/Win32Host.h"
+#include "host/win32/accessibility/LineAnnouncer.h"
+#include "host/win32/Input.h"
+#include "host/win32/com/Bstr.h"
+#include "host/win32/com/ComError.h"
+#include "host/win32/com/ComObject.h"
+#include "host/win32/com/ObjectCount.h"
 
 namespace ambrel::win32 {
 
 namespace {
-
-ObjectCounter gCreated = nullptr;
-ObjectCounter gDestroyed = nullptr;
-
-// What a failure inside the control's list answers: nothing of it crosses a COM call.
-HRESULT Caught() noexcept {
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
-}
 
 void SetLong(VARIANT* v, LONG value) {
     v->vt = VT_I4;
@@ -43,14 +32,11 @@ UiaRect RectOf(const RECT& r) {
 
 }  // namespace
 
-void SetUiaObjectCounter(ObjectCounter created, ObjectCounter destroyed) noexcept {
-    gCreated = created;
-    gDestroyed = destroyed;
-}
-
 // One line of the history as an element of the fragment: a ListItem named with the
 // line's whole text. It holds the root (one reference) and its line's serial.
-class LineProvider final : public IRawElementProviderSimple, public IRawElementProviderFragment {
+class LineProvider final
+    : public ComObject<LineProvider, Answer<IRawElementProviderSimple>,
+                       Answer<IRawElementProviderFragment>> {
 public:
     LineProvider(ListProvider& root, int64_t serial) : root_(&root), serial_(serial) {
         root_->AddRef();
@@ -59,41 +45,12 @@ public:
             next_ = std::exchange(root_->lines_, this);
             if (next_) next_->prev_ = this;
         }
-        if (gCreated) gCreated();
+        CountObjectMade();
     }
     LineProvider(const LineProvider&) = delete;
     LineProvider& operator=(const LineProvider&) = delete;
 
     LineProvider* Next() const { return next_; }
-    // A reference for the root's walk over the elements alive; false for one whose
-    // last reference has already gone (it is on its way out of the list).
-    bool TryAddRef() noexcept {
-        LONG n = refs_.load();
-        while (n > 0)
-            if (refs_.compare_exchange_weak(n, n + 1)) return true;
-        return false;
-    }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) noexcept override {
-        if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IRawElementProviderSimple) {
-            *out = static_cast<IRawElementProviderSimple*>(this);
-        } else if (iid == IID_IRawElementProviderFragment) {
-            *out = static_cast<IRawElementProviderFragment*>(this);
-        } else {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return static_cast<ULONG>(++refs_); }
-    ULONG STDMETHODCALLTYPE Release() noexcept override {
-        const LONG left = --refs_;
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
-
     // Each method's body runs on the window's thread, its line's child number found.
     template <typename F>
     HRESULT OnLine(F&& body) noexcept {
@@ -126,9 +83,7 @@ public:
                     case UIA_ControlTypePropertyId: SetLong(value, uia::kListItemControlType); break;
                     case UIA_NamePropertyId: {
                         const std::u16string text = root_->list_->ChildName(child);
-                        value->bstrVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()),
-                                                           static_cast<UINT>(text.size()));
-                        if (!value->bstrVal) return E_OUTOFMEMORY;
+                        value->bstrVal = MakeBstr(text);
                         value->vt = VT_BSTR;
                         break;
                     }
@@ -143,7 +98,7 @@ public:
                 }
             } catch (...) {
                 VariantClear(value);
-                return Caught();
+                return CaughtHResult();
             }
             return S_OK;
         });
@@ -173,7 +128,7 @@ public:
                     default: return S_OK;  // a line has no children
                 }
             } catch (...) {
-                return Caught();
+                return CaughtHResult();
             }
             if (to <= 0) return S_OK;
             LineProvider* line = root_->MakeLine(to);
@@ -205,7 +160,7 @@ public:
                 RECT r{};
                 if (root_->RowsOnScreen(child, r)) *rect = RectOf(r);  // out of view: empty
             } catch (...) {
-                return Caught();
+                return CaughtHResult();
             }
             return S_OK;
         });
@@ -230,7 +185,7 @@ public:
     }
 
 private:
-    ~LineProvider() {
+    ~LineProvider() override {
         {
             const std::lock_guard lock(root_->linesLock_);
             if (prev_) prev_->next_ = next_;
@@ -238,7 +193,7 @@ private:
             if (next_) next_->prev_ = prev_;
         }
         root_->Release();
-        if (gDestroyed) gDestroyed();
+        CountObjectGone();
     }
 
     // S_OK with the line's child number while the line is in the history and the root
@@ -248,12 +203,11 @@ private:
         try {
             child = root_->ChildOfSerial(serial_);
         } catch (...) {
-            return Caught();
+            return CaughtHResult();
         }
         return child > 0 ? S_OK : uia::kElementNotAvailable;
     }
 
-    std::atomic<LONG> refs_{1};
     ListProvider* root_;  // one reference held
     const int64_t serial_;
     LineProvider* prev_ = nullptr;  // the root's list of line elements alive
@@ -273,11 +227,11 @@ ListProvider::ListProvider(host::AccessibleList& list, const TwipScale& scale, H
         nextSerial_ = int64_t{list.ChildCount()} + 1;  // the lines there now: serials 1..count
     } catch (...) {
     }
-    if (gCreated) gCreated();
+    CountObjectMade();
 }
 
 ListProvider::~ListProvider() {
-    if (gDestroyed) gDestroyed();
+    CountObjectGone();
 }
 
 UINT ListProvider::CallMessage() noexcept {
@@ -299,7 +253,7 @@ HRESULT ListProvider::Cross(HRESULT (*run)(void*), void* body) noexcept {
         waiting_ = nullptr;
         return call.result;
     } catch (...) {
-        return Caught();
+        return CaughtHResult();
     }
 }
 
@@ -309,7 +263,7 @@ void ListProvider::RunCall(LPARAM lp) noexcept {
     try {
         call->result = list_ ? call->run(call->body) : uia::kElementNotAvailable;
     } catch (...) {
-        call->result = Caught();
+        call->result = CaughtHResult();
     }
 }
 
@@ -339,7 +293,7 @@ void ListProvider::Disconnect() noexcept {
 }
 
 void ListProvider::ListChanged(const host::ListChange& change) noexcept {
-    nextSerial_ += LinesAdded(change);
+    nextSerial_ += change.added;
 }
 
 int32_t ListProvider::ChildOfSerial(int64_t serial) const {
@@ -363,30 +317,6 @@ bool ListProvider::RowsOnScreen(int32_t child, RECT& r) const {
              scale_->PixelsY(rows.bottom)};
     MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&r), 2);
     return true;
-}
-
-HRESULT ListProvider::QueryInterface(REFIID iid, void** out) noexcept {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IRawElementProviderSimple) {
-        *out = static_cast<IRawElementProviderSimple*>(this);
-    } else if (iid == IID_IRawElementProviderFragment) {
-        *out = static_cast<IRawElementProviderFragment*>(this);
-    } else if (iid == IID_IRawElementProviderFragmentRoot) {
-        *out = static_cast<IRawElementProviderFragmentRoot*>(this);
-    } else {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-ULONG ListProvider::AddRef() noexcept { return static_cast<ULONG>(++refs_); }
-
-ULONG ListProvider::Release() noexcept {
-    const LONG left = --refs_;
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
 }
 
 HRESULT ListProvider::get_ProviderOptions(enum ProviderOptions* options) noexcept {
@@ -437,7 +367,7 @@ HRESULT ListProvider::Navigate(enum NavigateDirection direction, IRawElementProv
             else if (direction == NavigateDirection_LastChild) to = count;
             // The parent and the siblings are the window's: the host provider answers them.
         } catch (...) {
-            return Caught();
+            return CaughtHResult();
         }
         if (to <= 0) return S_OK;
         LineProvider* line = MakeLine(to);
@@ -501,7 +431,7 @@ HRESULT ListProvider::ElementProviderFromPoint(double x, double y, IRawElementPr
         try {
             child = list_->ChildAt(scale_->TwipsX(p.x), scale_->TwipsY(p.y));
         } catch (...) {
-            return Caught();
+            return CaughtHResult();
         }
         if (child == 0) {  // on the list, between or below its lines
             *out = static_cast<IRawElementProviderFragment*>(this);
