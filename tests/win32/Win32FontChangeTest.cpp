@@ -71,7 +71,7 @@ TEST(Win32FontChange, AWiderFontOverLinesInViewPrintsNothingUnderTheScrollBar) {
         const Pixels buffer =
             Pixels::Of(dc, s.PixelsX(rig.host.Buffer().Width()), s.PixelsY(rig.host.Buffer().Height()));
         RECT bar{};
-        GetWindowRect(rig.host.ScrollBarWindow(), &bar);
+        GetWindowRect(rig.host.VPosWindow(), &bar);
         MapWindowPoints(nullptr, rig.Display(), reinterpret_cast<POINT*>(&bar), 2);
         ASSERT_LT(bar.left, buffer.Width());
         const uint32_t back = PixelColour(rig.box->BackColor());
