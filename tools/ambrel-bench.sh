@@ -192,12 +192,6 @@ bench_windows_run() {  # bench_windows_run win64|win32
   bench_wine "$arch" "$sysdir\\cscript.exe" //nologo \
     "$(printf 'Z:%s' "$ROOT/bench/windows/ScriptHost.vbs" | tr / '\\')" >>"$out.tsv" 2>>"$out.log" || rc=$?
   [ "$rc" = 42 ] || { echo "the script host's figures are missing ($arch)" >&2; status=1; }
-  bench_unregister "$arch"
-  if [ -s "$out-memory.csv" ]; then
-    awk -F, '{ sub(/\r$/, "") }
-      NR == 1 { print "T\tworking set per line under Wine, 32,767 lines (bytes)\tlog\tbytes a line"; next }
-      { print "R\t" $1 "\t" $5 }' "$out-memory.csv" >>"$out.tsv"
-  fi
   if [ -n "${AMBREL_BENCH_CALLS:-}" ]; then
     log "counting the calls of $AMBREL_BENCH_CALLS lines per log (Wine relay trace), $arch"
     AMBREL_WINEDEBUG=+relay,+debugstr bench_wine "$arch" \
@@ -205,6 +199,12 @@ bench_windows_run() {  # bench_windows_run win64|win32
       --count-calls "$AMBREL_BENCH_CALLS" >/dev/null 2>"$BENCH_OUT/relay.log" || status=1
     bench_count_calls "$BENCH_OUT/relay.log" "$AMBREL_BENCH_CALLS" >"$BENCH_OUT/calls-$arch.tsv"
     rm -f "$BENCH_OUT/relay.log"
+  fi
+  bench_unregister "$arch"
+  if [ -s "$out-memory.csv" ]; then
+    awk -F, '{ sub(/\r$/, "") }
+      NR == 1 { print "T\tworking set per line under Wine, 32,767 lines (bytes)\tlog\tbytes a line"; next }
+      { print "R\t" $1 "\t" $5 }' "$out-memory.csv" >>"$out.tsv"
   fi
   return $status
 }

@@ -10,7 +10,8 @@
 // control's.
 //
 //   ambrel_bench_logviews.exe [--rounds N] [--seconds S] [--csv FILE] [--memory FILE]
-//                             [--resize FILE] [--count-calls N] [--limit N] [--peers 0]
+//                             [--resize FILE] [--count-calls N [--count-log NAME] [--count-view 1]]
+//                             [--limit N] [--peers 0]
 //
 // After the rounds every log is resized, its width alternating by one pixel; --resize
 // gets the median time of one resize per view, limit and log.
@@ -49,6 +50,8 @@ struct Options {
     std::string memory;
     std::string resize;
     int countLines = 0;  // > 0: only mark lines for counting calls, see CountCalls
+    std::string countLog;  // not empty: CountCalls feeds only the log of this name
+    int countView = 0;     // the view CountCalls uses: 0 the smaller, 1 the larger
     int onlyLimit = 0;   // > 0: only this history limit (a quick look; no burst)
     bool peers = true;   // false: no EDIT or RichEdit (a quick look)
 };
@@ -382,7 +385,9 @@ double Find(const std::vector<Result>& results, const Result& like, const std::w
 // For counting the system calls a line costs (run under WINEDEBUG=+relay,+debugstr):
 // the floor and the control, full at 1,000 lines in the smaller view, each take `lines`
 // lines between two debug-string marks, "count <log>" and "count end".
-void CountCalls(const ViewSpec& view, int lines) {
+// With `only`, the other logs are made but neither filled nor fed: a profile of the whole
+// run is then that log's (--count-view 1: in the 1920 x 1080 view).
+void CountCalls(const ViewSpec& view, int lines, const std::string& only) {
     const std::vector<std::u16string> history = MakeLines(0, 1000);
     const std::vector<std::u16string> feed = MakeLines(1u << 20, static_cast<size_t>(lines));
     std::vector<Entry> entries;
@@ -405,7 +410,13 @@ void CountCalls(const ViewSpec& view, int lines) {
         back.back = 500;
         entries.insert(entries.begin() + 3, std::move(back));
     }
+    if (auto atl = MakeAtlLog(view, 1000)) {
+        Entry e;
+        e.log = std::move(atl);
+        entries.insert(entries.begin() + 4, std::move(e));
+    }
     for (Entry& e : entries) {
+        if (!only.empty() && Narrow(e.log->Name()) != only) continue;
         e.log->Prefill(history);
         Show(*e.log, entries);
         e.log->ScrollBack(e.back);
@@ -430,6 +441,8 @@ Options Parse(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--memory")) o.memory = argv[i + 1];
         else if (!std::strcmp(argv[i], "--resize")) o.resize = argv[i + 1];
         else if (!std::strcmp(argv[i], "--count-calls")) o.countLines = std::max(1, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--count-log")) o.countLog = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--count-view")) o.countView = std::atoi(argv[i + 1]) == 1;
         else if (!std::strcmp(argv[i], "--limit")) o.onlyLimit = std::max(1, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--peers")) o.peers = std::atoi(argv[i + 1]) != 0;
     }
@@ -451,7 +464,7 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "screen %dx%d at %dx%d dpi\n", screenW, screenH, dpiX, dpiY);
 
     if (o.countLines) {
-        CountCalls(views[0], o.countLines);
+        CountCalls(views[static_cast<size_t>(o.countView)], o.countLines, o.countLog);
         return 0;
     }
 
