@@ -10,7 +10,8 @@
 // control's.
 //
 //   ambrel_bench_logviews.exe [--rounds N] [--seconds S] [--csv FILE] [--memory FILE]
-//                             [--resize FILE] [--count-calls N] [--limit N] [--peers 0]
+//                             [--resize FILE] [--count-calls N [--count-log NAME] [--count-view 1]]
+//                             [--limit N] [--peers 0]
 //
 // After the rounds every log is resized, its width alternating by one pixel; --resize
 // gets the median time of one resize per view, limit and log.
@@ -18,6 +19,8 @@
 // process's working set before it was made and after it was filled to 32,767 lines
 // (in the 4800 x 3600 twip view). --limit N runs only that history limit and --peers 0
 // leaves EDIT and RichEdit out: a quick look, not a run for the record.
+// The tables go to standard output in the form Table and Row write; the CSV files carry
+// the program's bitness in their last column (./ambrel bench runs both builds).
 #include <windows.h>
 #include <ole2.h>
 #include <psapi.h>
@@ -27,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +50,8 @@ struct Options {
     std::string memory;
     std::string resize;
     int countLines = 0;  // > 0: only mark lines for counting calls, see CountCalls
+    std::string countLog;  // not empty: CountCalls feeds only the log of this name
+    int countView = 0;     // the view CountCalls uses: 0 the smaller, 1 the larger
     int onlyLimit = 0;   // > 0: only this history limit (a quick look; no burst)
     bool peers = true;   // false: no EDIT or RichEdit (a quick look)
 };
@@ -66,6 +72,37 @@ std::string Narrow(const std::wstring& s) {
     std::string out;
     for (wchar_t c : s) out += static_cast<char>(c < 128 ? c : '?');
     return out;
+}
+
+// The tables go to standard output tab-separated, for ./ambrel bench to set the two
+// bitnesses' figures side by side: "T", the title, the key's heading and the columns'
+// names; then one "R" line per row, its key and its figures (already formatted).
+constexpr int kBitness = sizeof(void*) * 8;
+
+void Table(const std::string& title, const std::string& key, std::initializer_list<const char*> columns) {
+    std::printf("T\t%s\t%s", title.c_str(), key.c_str());
+    for (const char* c : columns) std::printf("\t%s", c);
+    std::printf("\n");
+}
+
+void Row(const std::string& key, std::initializer_list<std::string> figures) {
+    std::printf("R\t%s", key.c_str());
+    for (const std::string& f : figures) std::printf("\t%s", f.c_str());
+    std::printf("\n");
+}
+
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string Key(const std::wstring& view, int limit, const std::wstring& log = {}) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%-12s %6d  %s", Narrow(view).c_str(), limit, Narrow(log).c_str());
+    std::string key = text;
+    while (!key.empty() && key.back() == ' ') key.pop_back();
+    return key;
 }
 
 // Lines oldest first; `from` numbers them so every line differs.
@@ -188,6 +225,7 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
         {0, false, [&] { return MakeScrollFloor(view, limit, true); }},
         {0, false, [&] { return MakeAmbrelLog(view, limit, 0); }},
         {0, false, [&] { return MakeAmbrelLogWithoutUia(view, limit); }},
+        {0, false, [&] { return MakeAtlLog(view, limit); }},
         {2 * kTallEvery, false, [&] { return MakeAmbrelTallLog(view, limit, 2000000, kTallEvery); }},
         {back, false, [&] { return MakeAmbrelLog(view, limit, back); }},
         // Held back 500 lines: the thumb moves every few lines in a history of thousands.
@@ -217,8 +255,8 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
                      limit, Now() - start);
         if (limit == 32767 && view.widthPx < 1000 && m.back == 0) {
             char row[256];
-            std::snprintf(row, sizeof row, "%s,%d,%.0f,%.0f,%.1f", Narrow(e.Name()).c_str(),
-                          limit, before, after, (after - before) / limit);
+            std::snprintf(row, sizeof row, "%s,%d,%.0f,%.0f,%.1f,%d", Narrow(e.Name()).c_str(),
+                          limit, before, after, (after - before) / limit, kBitness);
             memoryRows.push_back(row);
         }
         entries.push_back(std::move(e));
@@ -347,7 +385,9 @@ double Find(const std::vector<Result>& results, const Result& like, const std::w
 // For counting the system calls a line costs (run under WINEDEBUG=+relay,+debugstr):
 // the floor and the control, full at 1,000 lines in the smaller view, each take `lines`
 // lines between two debug-string marks, "count <log>" and "count end".
-void CountCalls(const ViewSpec& view, int lines) {
+// With `only`, the other logs are made but neither filled nor fed: a profile of the whole
+// run is then that log's (--count-view 1: in the 1920 x 1080 view).
+void CountCalls(const ViewSpec& view, int lines, const std::string& only) {
     const std::vector<std::u16string> history = MakeLines(0, 1000);
     const std::vector<std::u16string> feed = MakeLines(1u << 20, static_cast<size_t>(lines));
     std::vector<Entry> entries;
@@ -370,7 +410,13 @@ void CountCalls(const ViewSpec& view, int lines) {
         back.back = 500;
         entries.insert(entries.begin() + 3, std::move(back));
     }
+    if (auto atl = MakeAtlLog(view, 1000)) {
+        Entry e;
+        e.log = std::move(atl);
+        entries.insert(entries.begin() + 4, std::move(e));
+    }
     for (Entry& e : entries) {
+        if (!only.empty() && Narrow(e.log->Name()) != only) continue;
         e.log->Prefill(history);
         Show(*e.log, entries);
         e.log->ScrollBack(e.back);
@@ -395,6 +441,8 @@ Options Parse(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--memory")) o.memory = argv[i + 1];
         else if (!std::strcmp(argv[i], "--resize")) o.resize = argv[i + 1];
         else if (!std::strcmp(argv[i], "--count-calls")) o.countLines = std::max(1, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--count-log")) o.countLog = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--count-view")) o.countView = std::atoi(argv[i + 1]) == 1;
         else if (!std::strcmp(argv[i], "--limit")) o.onlyLimit = std::max(1, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--peers")) o.peers = std::atoi(argv[i + 1]) != 0;
     }
@@ -416,7 +464,7 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "screen %dx%d at %dx%d dpi\n", screenW, screenH, dpiX, dpiY);
 
     if (o.countLines) {
-        CountCalls(views[0], o.countLines);
+        CountCalls(views[static_cast<size_t>(o.countView)], o.countLines, o.countLog);
         return 0;
     }
 
@@ -446,9 +494,11 @@ int Main(int argc, char** argv) {
     }
 
     FILE* csv = o.csv.empty() ? nullptr : std::fopen(o.csv.c_str(), "wb");
-    if (csv) std::fprintf(csv, "view,limit,log,back,lines_per_s,mb_per_s,vs_floor,vs_ambrel,rounds,check,vs_scroll_floor\n");
-    std::printf("%-12s %6s  %-22s %12s %8s %9s %10s %9s\n", "view", "limit", "log", "lines/s", "MB/s",
-                "x floor", "x AmbrelBox", "x scroll");
+    if (csv)
+        std::fprintf(csv, "view,limit,log,back,lines_per_s,mb_per_s,vs_floor,vs_ambrel,rounds,check,"
+                          "vs_scroll_floor,bitness\n");
+    Table("log views under Wine (median of the rounds; x = time per line over the floor's / the control's)",
+          "view         limit  log", {"lines/s", "MB/s", "x floor", "x AmbrelBox", "x scroll", "check"});
     int failures = 0;
     for (const Result& r : results) {
         const double floor = Find(results, r, L"floor");
@@ -461,87 +511,79 @@ int Main(int argc, char** argv) {
         const double mb = r.linesPerSecond * kLineChars / 1e6;
         const bool held = r.back && r.log != L"AmbrelBox tall";
         const std::wstring label = held ? r.log + L" " + std::to_wstring(r.back) : r.log;
-        std::printf("%-12s %6d  %-22s %12.0f %8.2f %9.2f %10.2f %9.2f%s%s\n", Narrow(r.view).c_str(), r.limit,
-                    Narrow(label).c_str(), r.linesPerSecond, mb, vsFloor, vsAmbrel, vsScroll,
-                    r.check.empty() ? "" : "  ! ", Narrow(r.check).c_str());
+        Row(Key(r.view, r.limit, label), {Fixed(r.linesPerSecond, 0), Fixed(mb, 2), Fixed(vsFloor, 2),
+                                          Fixed(vsAmbrel, 2), Fixed(vsScroll, 2),
+                                          r.check.empty() ? "" : "! " + Narrow(r.check)});
         if (csv)
-            std::fprintf(csv, "%s,%d,%s,%d,%.1f,%.3f,%.3f,%.3f,%d,%s,%.3f\n", Narrow(r.view).c_str(), r.limit,
+            std::fprintf(csv, "%s,%d,%s,%d,%.1f,%.3f,%.3f,%.3f,%d,%s,%.3f,%d\n", Narrow(r.view).c_str(), r.limit,
                          Narrow(r.log).c_str(), r.back, r.linesPerSecond, mb, vsFloor, vsAmbrel, o.rounds,
-                         r.check.empty() ? "ok" : Narrow(r.check).c_str(), vsScroll);
+                         r.check.empty() ? "ok" : Narrow(r.check).c_str(), vsScroll, kBitness);
         if (!r.check.empty()) ++failures;
     }
     if (csv) std::fclose(csv);
-    std::printf("\n%-12s %6s  %-22s %12s %10s\n", "view", "limit", "log", "ms/resize", "x AmbrelBox");
+    Table("one resize, the width alternating by a pixel (median)", "view         limit  log",
+          {"ms/resize", "x AmbrelBox"});
     FILE* resize = o.resize.empty() ? nullptr : std::fopen(o.resize.c_str(), "wb");
-    if (resize) std::fprintf(resize, "view,limit,log,ms_per_resize,vs_ambrel\n");
+    if (resize) std::fprintf(resize, "view,limit,log,ms_per_resize,vs_ambrel,bitness\n");
     for (const Result& r : results) {
         if (r.resizeMs <= 0) continue;
         double ambrel = 0;
         for (const Result& a : results)
             if (a.view == r.view && a.limit == r.limit && a.log == L"AmbrelBox" && a.back == 0) ambrel = a.resizeMs;
         const double vsAmbrel = ambrel > 0 ? r.resizeMs / ambrel : 0;
-        std::printf("%-12s %6d  %-22s %12.2f %10.2f\n", Narrow(r.view).c_str(), r.limit,
-                    Narrow(r.log).c_str(), r.resizeMs, vsAmbrel);
+        Row(Key(r.view, r.limit, r.log), {Fixed(r.resizeMs, 2), Fixed(vsAmbrel, 2)});
         if (resize)
-            std::fprintf(resize, "%s,%d,%s,%.3f,%.3f\n", Narrow(r.view).c_str(), r.limit,
-                         Narrow(r.log).c_str(), r.resizeMs, vsAmbrel);
+            std::fprintf(resize, "%s,%d,%s,%.3f,%.3f,%d\n", Narrow(r.view).c_str(), r.limit,
+                         Narrow(r.log).c_str(), r.resizeMs, vsAmbrel, kBitness);
     }
     if (resize) std::fclose(resize);
     // The harness's own pump against each floor: what no log's push can go under.
     const double pumpUs = EmptyPumpUs();
-    std::printf("\n%-12s %6s  %-22s %12s %10s\n", "view", "limit", "the pump, queue empty", "us", "x floor");
+    Table("the pump, queue empty: one PeekMessageW against the floor", "view         limit", {"us", "x floor"});
     for (const Result& r : results) {
         if (r.log != L"floor" || r.linesPerSecond <= 0) continue;
-        std::printf("%-12s %6d  %-22s %12.1f %10.3f\n", Narrow(r.view).c_str(), r.limit, "one PeekMessageW",
-                    pumpUs, pumpUs * r.linesPerSecond / 1e6);
+        Row(Key(r.view, r.limit), {Fixed(pumpUs, 1), Fixed(pumpUs * r.linesPerSecond / 1e6, 3)});
     }
     // Nobody listens in this process: the events' share of the control's time per line.
     const double eventsNs = WinEventsPerPushNs();
-    std::printf("\n%-12s %6s  %-22s %12s %10s\n", "view", "limit", "WinEvents of a push", "ns", "x line");
+    Table("WinEvents of a push, nobody listening", "view         limit", {"ns", "x line"});
     for (const Result& r : results) {
         if (r.log != L"AmbrelBox" || r.back != 0 || r.linesPerSecond <= 0) continue;
-        std::printf("%-12s %6d  %-22s %12.0f %10.4f\n", Narrow(r.view).c_str(), r.limit, "nobody listening",
-                    eventsNs, eventsNs * r.linesPerSecond / 1e9);
+        Row(Key(r.view, r.limit), {Fixed(eventsNs, 0), Fixed(eventsNs * r.linesPerSecond / 1e9, 4)});
     }
     // UI Automation with no client listening: the same push with and without the
     // provider, two logs in the same rounds; and its cost timed alone against a line.
     const double uiaNs = UiaCheckPerPushNs();
-    std::printf("\n%-12s %6s  %-22s %12s %12s %10s %10s\n", "view", "limit", "UI Automation, no client",
-                "ns/check", "lines/s", "x no UIA", "x by ns");
+    Table("UI Automation of a push, no client", "view         limit", {"ns/check", "lines/s", "x no UIA", "x by ns"});
     for (const Result& r : results) {
         if (r.log != L"AmbrelBox" || r.back != 0 || r.linesPerSecond <= 0) continue;
         const double without = Find(results, r, L"AmbrelBox no UIA");
-        std::printf("%-12s %6d  %-22s %12.1f %12.0f %10.3f %10.5f\n", Narrow(r.view).c_str(), r.limit,
-                    "a push", uiaNs, r.linesPerSecond, without > 0 ? without / r.linesPerSecond : 0,
-                    1 + uiaNs * r.linesPerSecond / 1e9);
+        Row(Key(r.view, r.limit), {Fixed(uiaNs, 1), Fixed(r.linesPerSecond, 0),
+                                   Fixed(without > 0 ? without / r.linesPerSecond : 0, 3),
+                                   Fixed(1 + uiaNs * r.linesPerSecond / 1e9, 5)});
     }
-    std::printf("\n%-34s %12s\n", "scroll bar paint", "us");
-    for (const PaintProbe& p : ScrollBarPaints()) std::printf("%-34s %12.1f\n", p.what, p.us);
+    Table("scroll bar paint", "what is painted", {"us"});
+    for (const PaintProbe& p : ScrollBarPaints()) Row(p.what, {Fixed(p.us, 1)});
     if (burstRan) {
         const double onePushes = burst.pushSeconds * kBurstLines;
-        std::printf("\n%-12s %6s  %-34s %12s %10s\n", "view", "limit", "a burst of 100,000 lines", "ms",
-                    "x");
-        std::printf("%-12s %6d  %-34s %12.1f %10s\n", "1920x1080px", 32767,
-                    "pushed one by one (from a sample)", onePushes * 1e3, "1");
-        std::printf("%-12s %6d  %-34s %12.1f %10.4f\n", "1920x1080px", 32767, "locked adds + the unlock",
-                    (burst.addSeconds + burst.unlockSeconds) * 1e3,
-                    (burst.addSeconds + burst.unlockSeconds) / onePushes);
-        std::printf("%-12s %6d  %-34s %12.1f %10s\n", "1920x1080px", 32767, "the locked adds", burst.addSeconds * 1e3,
-                    "");
-        std::printf("%-12s %6d  %-34s %12.1f %10.2f\n", "1920x1080px", 32767, "the unlock (x one full pass)",
-                    burst.unlockSeconds * 1e3, burst.unlockSeconds / burst.fullPassSeconds);
-        std::printf("%-12s %6d  %-34s %12.2f %10.2f\n", "1920x1080px", 32767, "its drawing (x one full pass)",
-                    burst.unlockDrawSeconds * 1e3, burst.unlockDrawSeconds / burst.fullPassSeconds);
-        std::printf("%-12s %6d  %-34s %12.2f %10s\n", "1920x1080px", 32767, "one full pass", burst.fullPassSeconds * 1e3,
-                    "");
+        const double locked = burst.addSeconds + burst.unlockSeconds;
+        Table("a burst of 100,000 lines into 32,767, 1920x1080px", "how", {"ms", "x"});
+        Row("pushed one by one (from a sample)", {Fixed(onePushes * 1e3, 1), "1"});
+        Row("locked adds + the unlock", {Fixed(locked * 1e3, 1), Fixed(locked / onePushes, 4)});
+        Row("the locked adds", {Fixed(burst.addSeconds * 1e3, 1), ""});
+        Row("the unlock (x one full pass)",
+            {Fixed(burst.unlockSeconds * 1e3, 1), Fixed(burst.unlockSeconds / burst.fullPassSeconds, 2)});
+        Row("its drawing (x one full pass)",
+            {Fixed(burst.unlockDrawSeconds * 1e3, 2), Fixed(burst.unlockDrawSeconds / burst.fullPassSeconds, 2)});
+        Row("one full pass", {Fixed(burst.fullPassSeconds * 1e3, 2), ""});
         if (!burst.check.empty()) {
-            std::printf("  ! %s\n", Narrow(burst.check).c_str());
+            Row("! " + Narrow(burst.check), {"", ""});
             ++failures;
         }
     }
     if (!o.memory.empty()) {
         if (FILE* m = std::fopen(o.memory.c_str(), "wb")) {
-            std::fprintf(m, "log,lines,working_set_before,working_set_after,working_set_per_line\n");
+            std::fprintf(m, "log,lines,working_set_before,working_set_after,working_set_per_line,bitness\n");
             for (const auto& row : memoryRows) std::fprintf(m, "%s\n", row.c_str());
             std::fclose(m);
         }

@@ -92,6 +92,9 @@ std::unique_ptr<LogView> MakeAmbrelTallLog(const ViewSpec& view, int limit, int 
 // The control at its newest line with its UI Automation side switched off (as on a system
 // without the core): the baseline of what the provider costs a push.
 std::unique_ptr<LogView> MakeAmbrelLogWithoutUia(const ViewSpec& view, int limit);
+// The registered control sited in Wine's ATL container and fed through its IDispatch;
+// nullptr when the module is not registered for this program's bitness.
+std::unique_ptr<LogView> MakeAtlLog(const ViewSpec& view, int limit);
 // What the run time's UI Automation side adds to one push with no client listening (the
 // provider's serials, the announcer's one question to the core), in ns, median of 5 runs
 // of a million; 0 when this build has no Windows run time.
