@@ -5,8 +5,8 @@
 # step exits non-zero only when it could not run or a log did not hold what it should.
 # The Windows side runs for both builds (win64, win32) in the same display and prefix,
 # and every one of its tables shows the two bitnesses' figures side by side.
-# Uses ROOT, BUILD, JOBS, log, ensure_packages, build_native and, for the Windows side,
-# build_windows from tools/ambrel-windows.sh.
+# Uses ROOT, BUILD, JOBS, log, ensure_packages, build_native and build_windows (from
+# tools/ambrel-windows.sh).
 
 BENCH_PKGS=(gnuplot-nox)
 
@@ -229,23 +229,21 @@ cmd_bench() {
     --benchmark_out="$BENCH_OUT/core.csv" --benchmark_out_format=csv >/dev/null 2>"$BENCH_OUT/core.log" || status=1
   "$native/bench/native/ambrel_bench_memory" >"$BENCH_OUT/memory.csv" || status=1
 
-  if declare -F build_windows >/dev/null; then
-    ensure_packages "${WINDOWS_PKGS[@]}"
-    log "Windows builds"
-    build_windows win64
-    build_windows win32
-    BENCH_PREFIX=$BUILD/wine-bench
-    trap bench_cleanup EXIT
-    bench_xvfb_start
-    local arch kind
-    for arch in win64 win32; do bench_windows_run "$arch" || status=1; done
-    for kind in "" -resize -memory; do
-      bench_join_csv "$BENCH_OUT/logviews$kind.csv" "$BENCH_OUT/logviews-win64$kind.csv" \
-        "$BENCH_OUT/logviews-win32$kind.csv"
-    done
-    bench_cleanup
-    trap - EXIT
-  fi
+  ensure_packages "${WINDOWS_PKGS[@]}"
+  log "Windows builds"
+  build_windows win64
+  build_windows win32
+  BENCH_PREFIX=$BUILD/wine-bench
+  trap bench_cleanup EXIT
+  bench_xvfb_start
+  local arch kind
+  for arch in win64 win32; do bench_windows_run "$arch" || status=1; done
+  for kind in "" -resize -memory; do
+    bench_join_csv "$BENCH_OUT/logviews$kind.csv" "$BENCH_OUT/logviews-win64$kind.csv" \
+      "$BENCH_OUT/logviews-win32$kind.csv"
+  done
+  bench_cleanup
+  trap - EXIT
 
   echo
   echo "== core on the headless run time (median of 5; ns per operation)"
@@ -268,7 +266,7 @@ cmd_bench() {
     bench_side_by_side 64-bit,32-bit "$BENCH_OUT/calls-win64.tsv" "$BENCH_OUT/calls-win32.tsv"
   fi
   echo
-  echo "CSV: $BENCH_OUT/core.csv $BENCH_OUT/memory.csv${BENCH_PREFIX:+ $BENCH_OUT/logviews.csv $BENCH_OUT/logviews-resize.csv $BENCH_OUT/logviews-memory.csv}"
+  echo "CSV: $BENCH_OUT/core.csv $BENCH_OUT/memory.csv $BENCH_OUT/logviews.csv $BENCH_OUT/logviews-resize.csv $BENCH_OUT/logviews-memory.csv"
   [ -f "$BENCH_OUT/logviews.png" ] && echo "chart: $BENCH_OUT/logviews.png"
   return $status
 }
