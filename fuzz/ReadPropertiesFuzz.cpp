@@ -15,7 +15,7 @@
 #include "support/AmbrelBoxProbe.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/headless/MapPropertyBag.h"
-#include "persist/FontAttributes.h"
+#include "control/FontAttributes.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // pctDisplay's (measuring). Mirroring copies attribute values; the four objects stay
 // distinct, and the object a host passes in is never kept.
 #include "control/AmbrelBox.h"
+#include "control/FontAttributes.h"
 #include "host/Arith.h"
-#include "persist/FontAttributes.h"
 
 namespace ambrel {
 

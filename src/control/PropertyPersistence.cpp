@@ -4,8 +4,8 @@
 // written (MaxMargin and NumLines are written as VT_I4 against a VT_I2 default, FontSize
 // as VT_CY against a VT_R8 default).
 #include "control/AmbrelBox.h"
+#include "control/FontAttributes.h"
 #include "host/Arith.h"
-#include "persist/FontAttributes.h"
 
 namespace ambrel {
 
