@@ -1,7 +1,6 @@
 #include "text/TextKind.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "text/UnicodeTables.h"
 
@@ -9,21 +8,17 @@ namespace ambrel::text {
 
 namespace {
 
-static_assert(tables::kFirstNotSimple > 0 && tables::kFirstNotSimple <= 0x8000);
-
-// The top bit of every 16-bit lane of v that is at least kFirstNotSimple. The low
-// fifteen bits are added apart from the top one, so no lane carries into the next.
-constexpr uint64_t LanesAtOrAbove(uint64_t v) {
-    constexpr uint64_t kLow = 0x7FFF7FFF7FFF7FFFu, kTop = 0x8000800080008000u;
-    constexpr uint64_t kAdd = (0x8000u - tables::kFirstNotSimple) * 0x0001000100010001u;
-    return (((v & kLow) + kAdd) | v) & kTop;
+// 1 when c is not simple: two loads and no branch.
+uint64_t NotSimple(char16_t c) {
+    return (tables::kNotSimpleMaps[tables::kNotSimpleBlocks[c >> 8]][(c >> 6) & 3] >> (c & 63)) & 1;
 }
 
-bool IsSimpleUnit(char16_t c) {
-    if (c < tables::kFirstNotSimple) return true;
-    const uint8_t block = tables::kNotSimpleBlocks[c >> 8];
-    if (block < 2) return block == 0;
-    return ((tables::kNotSimpleMaps[block - 2][(c >> 6) & 3] >> (c & 63)) & 1) == 0;
+// 1 when c is neither below the first unit that can be not simple nor in the longest
+// run of simple units (the CJK ideographs among them): only such a unit needs the table.
+uint32_t NeedsTable(char16_t c) {
+    constexpr uint16_t kSpan = tables::kSimpleSpanLast - tables::kSimpleSpanFirst;
+    return (c >= tables::kFirstNotSimple) &
+           (static_cast<uint16_t>(c - tables::kSimpleSpanFirst) > kSpan);
 }
 
 }  // namespace
@@ -32,17 +27,19 @@ bool IsSimpleText(std::u16string_view line) {
     const char16_t* units = line.data();
     const size_t n = line.size();
     size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        uint64_t v;
-        std::memcpy(&v, units + i, sizeof v);
-        if (LanesAtOrAbove(v) == 0) continue;
-        if (!(IsSimpleUnit(units[i]) && IsSimpleUnit(units[i + 1]) && IsSimpleUnit(units[i + 2]) &&
-              IsSimpleUnit(units[i + 3])))
-            return false;
+    // Eight units a step, tested without a branch (the compiler vectorises the test);
+    // the table is read only for a step that holds a unit outside the two ranges.
+    for (; i + 8 <= n; i += 8) {
+        uint32_t needsTable = 0;
+        for (size_t k = 0; k < 8; ++k) needsTable |= NeedsTable(units[i + k]);
+        if (needsTable == 0) continue;
+        uint64_t notSimple = 0;
+        for (size_t k = 0; k < 8; ++k) notSimple |= NotSimple(units[i + k]);
+        if (notSimple) return false;
     }
-    for (; i < n; ++i)
-        if (!IsSimpleUnit(units[i])) return false;
-    return true;
+    uint64_t notSimple = 0;
+    for (; i < n; ++i) notSimple |= NotSimple(units[i]);
+    return notSimple == 0;
 }
 
 }  // namespace ambrel::text

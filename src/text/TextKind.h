@@ -31,8 +31,8 @@
 
 namespace ambrel::text {
 
-// One scan of the line; units below the first one that can be not simple cost a
-// comparison for four.
+// One scan of the line, stopping at the first unit that is not simple. ASCII, Latin-1
+// and CJK ideographs cost two comparisons a unit and no table look-up.
 bool IsSimpleText(std::u16string_view line);
 
 }  // namespace ambrel::text

@@ -10,9 +10,11 @@ constexpr const char* kUnicodeVersion = "14.0.0";
 
 // The first basic-plane code unit that is not simple text.
 constexpr char16_t kFirstNotSimple = 0x0300;
+// The longest run of simple units of the basic plane.
+constexpr char16_t kSimpleSpanFirst = 0x309B, kSimpleSpanLast = 0xA66E;
 
-// Per 256-unit block of the basic plane: 0 every unit simple, 1 none, 2 + k mixed,
-// with kNotSimpleMaps[k] holding one bit per unit (set: not simple).
+// Per 256-unit block of the basic plane, the index of its map in kNotSimpleMaps: one
+// bit per unit, set when the unit is not simple (map 0: no unit, map 1: every one).
 inline constexpr uint8_t kNotSimpleBlocks[256] = {
     0, 0, 0, 2, 3, 4, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
     5, 1, 0, 6, 0, 0, 0, 1, 7, 1, 8, 1, 9, 10, 0, 0,
@@ -31,7 +33,9 @@ inline constexpr uint8_t kNotSimpleBlocks[256] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18, 1, 1, 19, 20,
 };
-inline constexpr uint64_t kNotSimpleMaps[19][4] = {
+inline constexpr uint64_t kNotSimpleMaps[21][4] = {
+    {0x0000000000000000u, 0x0000000000000000u, 0x0000000000000000u, 0x0000000000000000u},
+    {0xFFFFFFFFFFFFFFFFu, 0xFFFFFFFFFFFFFFFFu, 0xFFFFFFFFFFFFFFFFu, 0xFFFFFFFFFFFFFFFFu},
     {0xFFFFFFFFFFFFFFFFu, 0x0000FFFFFFFFFFFFu, 0x0000000000000000u, 0x0000000000000000u},
     {0x0000000000000000u, 0x0000000000000000u, 0x00000000000003F8u, 0x0000000000000000u},
     {0x0000000000000000u, 0x0000000000000000u, 0xFFFFFFFFFFFF0000u, 0xFFFFFFFFFFFFFFFFu},

@@ -51,15 +51,19 @@ TEST(TextKind, EachKindOfShapedCharacterAnywhereInTheLine) {
         0xFE00, 0xFE0F, 0x180B,          // variation selectors
         0xD83D, 0xDE00,                  // a surrogate of either half
     };
-    // Nine units: the scan's steps of four and its tail both see the unit.
-    const std::u16string hosts[] = {u"abcdefghi", u"\u6F22\u5B57\u304B\u306A\u30AB\u30CA\uD55C\u00E9x"};
-    for (const std::u16string& host : hosts)
+    // Seventeen units: the scan's steps of eight and its tail all see the unit.
+    const std::u16string hosts[] = {
+        u"abcdefghijklmnopq",
+        u"\u6F22\u5B57\u304B\u306A\u30AB\u30CA\uD55C\u00E9x\u9FFF\u4E00\uA000\u3042a\u00FF\u00A0\u20AC"};
+    for (const std::u16string& host : hosts) {
+        ASSERT_TRUE(text::IsSimpleText(host));
         for (const char16_t c : shaped)
             for (size_t at = 0; at < host.size(); ++at) {
                 std::u16string line = host;
                 line[at] = c;
                 EXPECT_FALSE(text::IsSimpleText(line)) << std::hex << int{c} << " at " << at;
             }
+    }
 }
 
 bool IsSimpleUnit(char16_t c) { return text::IsSimpleText(std::u16string_view(&c, 1)); }

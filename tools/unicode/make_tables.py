@@ -224,28 +224,31 @@ def main():
     pict = in_ranges(EXTENDED_PICTOGRAPHIC)
     flags = not_simple(classes)
 
-    # The scan's table: a byte per 256-unit block (0 all simple, 1 none simple, 2 + k
-    # mixed, k indexing 256-bit maps).
-    blocks, maps = [], []
+    # The scan's table: per 256-unit block the index of its 256-bit map, maps 0 (every
+    # unit simple) and 1 (none) shared by the blocks that are one or the other.
+    blocks, maps = [], [[0] * 4, [(1 << 64) - 1] * 4]
     for b in range(256):
         chunk = flags[b * 256:(b + 1) * 256]
-        if not any(chunk):
-            blocks.append(0)
-        elif all(chunk):
-            blocks.append(1)
-        else:
-            words = []
-            for w in range(4):
-                bits = 0
-                for j in range(64):
-                    bits |= chunk[w * 64 + j] << j
-                words.append(bits)
-            if words in maps:
-                blocks.append(2 + maps.index(words))
-            else:
-                maps.append(words)
-                blocks.append(2 + len(maps) - 1)
+        words = []
+        for w in range(4):
+            bits = 0
+            for j in range(64):
+                bits |= chunk[w * 64 + j] << j
+            words.append(bits)
+        if words not in maps:
+            maps.append(words)
+        blocks.append(maps.index(words))
     first_not_simple = flags.index(1)
+    # The longest run of simple units (the CJK ideographs among them), which the scan
+    # passes with a range check.
+    span, start = (0, -1), None
+    for cp in range(0x10001):
+        if cp < 0x10000 and not flags[cp]:
+            start = cp if start is None else start
+        elif start is not None:
+            if cp - 1 - start > span[1] - span[0]:
+                span = (start, cp - 1)
+            start = None
 
     lines = []
     emit = lines.append
@@ -262,9 +265,11 @@ def main():
     emit("")
     emit("// The first basic-plane code unit that is not simple text.")
     emit("constexpr char16_t kFirstNotSimple = 0x%04X;" % first_not_simple)
+    emit("// The longest run of simple units of the basic plane.")
+    emit("constexpr char16_t kSimpleSpanFirst = 0x%04X, kSimpleSpanLast = 0x%04X;" % span)
     emit("")
-    emit("// Per 256-unit block of the basic plane: 0 every unit simple, 1 none, 2 + k mixed,")
-    emit("// with kNotSimpleMaps[k] holding one bit per unit (set: not simple).")
+    emit("// Per 256-unit block of the basic plane, the index of its map in kNotSimpleMaps: one")
+    emit("// bit per unit, set when the unit is not simple (map 0: no unit, map 1: every one).")
     emit("inline constexpr uint8_t kNotSimpleBlocks[256] = {")
     for r in range(0, 256, 16):
         emit("    " + " ".join("%d," % v for v in blocks[r:r + 16]))
@@ -303,7 +308,7 @@ def main():
     path = os.path.join(root, "src", "text", "UnicodeTables.h")
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
-    print("wrote %s: %d break ranges, %d pictographic ranges, %d mixed blocks"
+    print("wrote %s: %d break ranges, %d pictographic ranges, %d block maps"
           % (path, len(rs), len(ps), len(maps)), file=sys.stderr)
 
 
