@@ -279,37 +279,32 @@ def main():
         emit("    {" + ", ".join("0x%016Xu" % w for w in words) + "},")
     emit("};")
     emit("")
-    emit("struct BreakRange {")
-    emit("    char32_t first, last;")
-    emit("    uint8_t kind;  // a GraphemeBreak")
-    emit("};")
-    emit("")
-    emit("// Grapheme_Cluster_Break of every code point not Other (the gaps).")
-    rs = runs(classes, 0)
-    emit("inline constexpr BreakRange kBreakRanges[%d] = {" % len(rs))
-    for first, last, v in rs:
-        emit("    {0x%04X, 0x%04X, %d},  // %s" % (first, last, v, CLASSES[v]))
-    emit("};")
-    emit("")
-    emit("struct CodeRange {")
-    emit("    char32_t first, last;")
-    emit("};")
-    emit("")
-    emit("// Extended_Pictographic.")
-    ps = runs(pict, 0)
-    emit("inline constexpr CodeRange kPictographicRanges[%d] = {" % len(ps))
-    for first, last, _ in ps:
-        emit("    {0x%04X, 0x%04X}," % (first, last))
-    emit("};")
-    emit("")
+    def emit_ranges(struct, fields, comment, name, rows):
+        emit("struct %s {" % struct)
+        for field in fields:
+            emit("    " + field)
+        emit("};")
+        emit("")
+        emit(comment)
+        emit("inline constexpr %s %s[%d] = {" % (struct, name, len(rows)))
+        lines.extend("    " + row for row in rows)
+        emit("};")
+        emit("")
+
+    emit_ranges("BreakRange", ["char32_t first, last;", "uint8_t kind;  // a GraphemeBreak"],
+                "// Grapheme_Cluster_Break of every code point not Other (the gaps).",
+                "kBreakRanges", ["{0x%04X, 0x%04X, %d},  // %s" % (first, last, v, CLASSES[v])
+                                 for first, last, v in runs(classes, 0)])
+    emit_ranges("CodeRange", ["char32_t first, last;"], "// Extended_Pictographic.",
+                "kPictographicRanges",
+                ["{0x%04X, 0x%04X}," % (first, last) for first, last, _ in runs(pict, 0)])
     emit("}  // namespace ambrel::text::tables")
 
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     path = os.path.join(root, "src", "text", "UnicodeTables.h")
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
-    print("wrote %s: %d break ranges, %d pictographic ranges, %d block maps"
-          % (path, len(rs), len(ps), len(maps)), file=sys.stderr)
+    print("wrote %s" % path, file=sys.stderr)
 
 
 if __name__ == "__main__":
