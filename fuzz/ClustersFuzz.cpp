@@ -7,6 +7,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ namespace {
 using ambrel::text::GraphemeBreak;
 using G = GraphemeBreak;
 
-// Characters where the rules differ, so short inputs meet them often.
+// Characters where the rules differ, so short inputs meet them often (the seeds in
+// corpus/clusters/ are indices into it).
 constexpr char32_t kAlphabet[] = {
     U'a', U' ', U'\r', U'\n', U'\t', 0x00AD, 0x0301, 0x0308, 0x093F, 0x094D, 0x0915, 0x0E01,
     0x0E33, 0x0600, 0x0D4E, 0x200C, 0x200D, 0xFE0F, 0x1100, 0x1161, 0x11A8, 0xAC00, 0xAC01,

@@ -1,6 +1,7 @@
 #include "text/Clusters.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "layout/SurrogatePairs.h"
 #include "text/UnicodeTables.h"
