@@ -16,6 +16,7 @@
 #include "control/AmbrelBox.h"
 #include "support/AmbrelBoxProbe.h"
 #include "support/ErrorOf.h"
+#include "support/RunSize.h"
 #include "host/PropertyBag.h"
 #include "reliability/HistoryModel.h"
 #include "store/clsLines.h"
@@ -614,6 +615,17 @@ std::string RunSequences(uint32_t seed, int sequences, int steps, bool floods,
         return o.str();
     }
     return {};
+}
+
+// RunSequences sized from the environment under `name` (support/RunSize.h), saying how
+// much ran as `what`.
+template <typename Driver>
+std::string RunSizedSequences(const char* name, int sequences, int steps, bool floods,
+                              bool otherButtons, const char* what) {
+    return RunSized(name, sequences, steps, what, [&](const RunSize& size, int64_t& stepsRun) {
+        return RunSequences<Driver>(size.seed, size.sequences, size.steps, floods, otherButtons,
+                                    stepsRun);
+    });
 }
 
 }  // namespace ambrel::test::model
