@@ -28,12 +28,25 @@ target_link_libraries(ambrel_win32 PUBLIC ambrel_core
   oleacc user32 gdi32 ole32 oleaut32 uuid shell32 comctl32)
 
 # The COM module, for this build's bitness; what a host ships with it goes to package/.
+# AMBREL_WINE_SYSDIR holds Wine's system programs of this bitness (regsvr32, cscript) and
+# AMBREL_WINE_LOADER starts them: a bare program name would start the 32-bit one in a
+# WoW64 prefix.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(AMBREL_SYSKIND win64)
+  set(AMBREL_WINE_SYSDIR "C:\\windows\\system32")
+  set(AMBREL_WINE_LOADER /usr/lib/wine/wine64)
 else()
   set(AMBREL_SYSKIND win32)
+  set(AMBREL_WINE_SYSDIR "C:\\windows\\syswow64")
+  set(AMBREL_WINE_LOADER /usr/lib/wine/wine)
 endif()
 set(AMBREL_SHIPPING ${CMAKE_BINARY_DIR}/package)
+# A command prefix: what follows it runs under Wine with this build's module registered
+# (and unregistered after, whatever the result).
+string(REPLACE "/" "\\" _ambrel_ocx_win "Z:${AMBREL_SHIPPING}/Ambrel.ocx")
+set(AMBREL_WITH_REGISTRATION ${CMAKE_COMMAND} -E env AMBREL_WINE_LOADER=${AMBREL_WINE_LOADER}
+  ${PROJECT_SOURCE_DIR}/tests/package/with-registration.sh ${AMBREL_WINE_RUN}
+  ${AMBREL_WINEPREFIX} ${_ambrel_ocx_win} ${AMBREL_WINE_SYSDIR}\\regsvr32.exe)
 add_subdirectory(src/package)
 
 include(tests/Tests.cmake)

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/Errors.h"
+#include "support/ErrorOf.h"
 
 #define FUZZ_CHECK(cond)                                                              \
     do {                                                                              \
@@ -19,14 +19,6 @@ namespace ambrel::fuzz {
 
 // The run-time error number of what f raises; 0 when it raises none. Anything that is
 // not a RuntimeError escapes and ends the run: the core raises nothing else.
-template <typename F>
-int ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const host::RuntimeError& e) {
-        return static_cast<int>(e.Number());
-    }
-    return 0;
-}
+using test::ErrorOf;
 
 }  // namespace ambrel::fuzz

@@ -72,21 +72,10 @@ set_tests_properties(ambrel_package_tests PROPERTIES TIMEOUT 900
   RESOURCE_LOCK "ambrel_registration;ambrel_display")
 
 # Wine's cscript (of this build's bitness) driving the registered control by ProgID.
-# Named by full path: a bare program name starts the 32-bit one in a WoW64 prefix.
-if(AMBREL_SYSKIND STREQUAL win64)
-  set(_ambrel_sysdir "C:\\windows\\system32")
-  set(_ambrel_loader /usr/lib/wine/wine64)
-else()
-  set(_ambrel_sysdir "C:\\windows\\syswow64")
-  set(_ambrel_loader /usr/lib/wine/wine)
-endif()
-string(REPLACE "/" "\\" _ambrel_ocx_win "Z:${AMBREL_SHIPPING}/Ambrel.ocx")
 string(REPLACE "/" "\\" _ambrel_vbs_win "Z:${AMBREL_TESTS}/package/Scripting.vbs")
 add_test(NAME package.Scripting.CscriptUsesTheRegisteredControl
-  COMMAND ${CMAKE_COMMAND} -E env AMBREL_WINE_LOADER=${_ambrel_loader}
-    ${AMBREL_TESTS}/package/with-registration.sh ${AMBREL_WINE_RUN}
-    ${AMBREL_WINEPREFIX} ${_ambrel_ocx_win} ${_ambrel_sysdir}\\regsvr32.exe
-    ${_ambrel_sysdir}\\cscript.exe //nologo ${_ambrel_vbs_win})
+  COMMAND ${AMBREL_WITH_REGISTRATION}
+    ${AMBREL_WINE_SYSDIR}\\cscript.exe //nologo ${_ambrel_vbs_win})
 set_tests_properties(package.Scripting.CscriptUsesTheRegisteredControl PROPERTIES
   TIMEOUT 300 RESOURCE_LOCK ambrel_registration)
 

@@ -12,15 +12,10 @@ BENCH_PKGS=(gnuplot-nox)
 
 # A display of our own, large enough for a 1920 x 1080 view, and a Wine prefix of our own
 # (a prefix's desktop keeps the size of the display it first met).
+. "$ROOT/tools/xvfb.sh"
 bench_xvfb_start() {
-  local fifo=$BENCH_OUT/.xvfb-fd num
-  rm -f "$fifo"
-  mkfifo "$fifo"
-  setsid Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp -ac 3>"$fifo" \
-    </dev/null >/dev/null 2>&1 &
-  BENCH_XVFB_PID=$!
-  read -r num <"$fifo"
-  rm -f "$fifo"
+  local num
+  read -r num BENCH_XVFB_PID < <(xvfb_start "$BENCH_OUT/.xvfb-fd" 2560x1600x24)
   BENCH_DISPLAY=":$num"
 }
 

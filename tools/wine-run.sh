@@ -36,17 +36,12 @@ xvfb_alive() {
   kill -0 "$pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$num" ] && echo ":$num"
 }
 
+. "$HERE/xvfb.sh"
+
+# The display outlives this one run and is shared by the runs that follow.
 start_xvfb() {
-  local fifo num pid
-  fifo=$(mktemp -u "$PREFIX/.xvfb-fd.XXXXXX")
-  mkfifo "$fifo"
-  # -displayfd picks a free display number and reports it once the server is ready.
-  # setsid: the display outlives this one run and is shared by the runs that follow.
-  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$fifo" \
-    </dev/null >/dev/null 2>&1 &
-  pid=$!
-  read -r num <"$fifo"
-  rm -f "$fifo"
+  local num pid
+  read -r num pid < <(xvfb_start "$(mktemp -u "$PREFIX/.xvfb-fd.XXXXXX")" 1280x1024x24)
   echo "$num $pid" >"$XVFB_STATE"
   echo ":$num"
 }

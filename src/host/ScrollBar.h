@@ -6,11 +6,12 @@
 #pragma once
 #include <cstdint>
 
+#include "host/Placed.h"
+
 namespace ambrel::host {
 
-class ScrollBar {
+class ScrollBar : public Placed {
 public:
-    virtual ~ScrollBar() = default;
     virtual int32_t Min() const = 0;
     virtual void SetMin(int32_t v) = 0;
     virtual int32_t Max() const = 0;
@@ -19,17 +20,6 @@ public:
     virtual void SetValue(int32_t v) = 0;
     virtual int32_t LargeChange() const = 0;
     virtual void SetLargeChange(int32_t v) = 0;
-
-    // Geometry in the control's scale units. Width may be read back different from
-    // what was set (a real window rounds it to whole pixels).
-    virtual float Left() const = 0;
-    virtual void SetLeft(float v) = 0;
-    virtual float Top() const = 0;
-    virtual void SetTop(float v) = 0;
-    virtual float Width() const = 0;
-    virtual void SetWidth(float v) = 0;
-    virtual float Height() const = 0;
-    virtual void SetHeight(float v) = 0;
 };
 
 }  // namespace ambrel::host

@@ -8,12 +8,13 @@
 
 #include "host/Color.h"
 #include "host/Gdi.h"
+#include "host/Placed.h"
 #include "host/PrintRun.h"
 #include "host/StdFont.h"
 
 namespace ambrel::host {
 
-class Surface {
+class Surface : public Placed {
 public:
     virtual ~Surface() = default;
 
@@ -68,15 +69,6 @@ public:
 
     // The surface's own font object (never shared with another holder).
     virtual StdFont& Font() = 0;
-
-    virtual float Left() const = 0;
-    virtual void SetLeft(float v) = 0;
-    virtual float Top() const = 0;
-    virtual void SetTop(float v) = 0;
-    virtual float Width() const = 0;
-    virtual void SetWidth(float v) = 0;
-    virtual float Height() const = 0;
-    virtual void SetHeight(float v) = 0;
 
     virtual bool AutoRedraw() const = 0;
     // The device context to copy from (persistent image) or draw on (screen).

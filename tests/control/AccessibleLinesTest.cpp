@@ -14,13 +14,10 @@ namespace {
 
 std::u16string LineNo(int n) { return u"line " + std::u16string(static_cast<size_t>(n), u'l'); }
 
-// 5 rows of 20 on a 400 x 100 display, 383 of it for text; lines 1..30 of a 50 limit.
+// The thirty lines, the list recording its change reports.
 struct ListRig {
     ListRig() {
-        rig.Resize(400, 100);
-        int32_t fifty = 50;
-        rig.box->SetNumLines(fifty);
-        for (int i = 1; i <= 30; ++i) rig.box->AddLine(LineNo(i));
+        rig.ShowThirtyLines(LineNo);
         rig.host.RecordListChanges(true);
     }
     host::AccessibleList& List() { return *rig.host.List(); }

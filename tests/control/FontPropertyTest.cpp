@@ -7,16 +7,12 @@
 #include "support/PersistRig.h"
 #include "store/clsLine.h"
 
-using namespace ambrel;
-using ambrel::test::Attributes;
-using ambrel::test::DefaultAttributes;
-using ambrel::test::ErrorOf;
-using ambrel::test::FontRig;
-using host::MapPropertyBag;
-using host::Currency;
-using host::Variant;
-
+namespace ambrel::test {
 namespace {
+
+using host::Currency;
+using host::MapPropertyBag;
+using host::Variant;
 
 // A standard font of another make: Size comes back as a double, as some hosts' fonts
 // return it, and any attribute can be made to fail its get.
@@ -54,8 +50,7 @@ TEST(FontProperty, GetCreatesOneObjectWithTheStandardDefaultsAndMirrorsNothing) 
 
 TEST(FontProperty, PutMirrorsIntoThreeDistinctFontsRemeasuresAndRedrawsWithoutNotifying) {
     FontRig rig;
-    rig.Resize();
-    rig.box->AddLine(u"abc");
+    rig.ShowLine(u"abc");
     const auto oldWidths = rig.Widths();
     const int32_t oldHeight = rig.LineHeight();
     const int32_t gen = AmbrelBoxProbe::PictureOf(*rig.box).CalcGen();
@@ -90,8 +85,7 @@ TEST(FontProperty, PutMirrorsIntoThreeDistinctFontsRemeasuresAndRedrawsWithoutNo
 
 TEST(FontProperty, ChangingTheReturnedObjectShowsOnlyOnceItIsPutBack) {
     FontRig rig;
-    rig.Resize();
-    rig.box->AddLine(u"MMMM");
+    rig.ShowLine(u"MMMM");
     const auto pixels = rig.host.DisplaySurface().Raster().Pixels();
     const auto widths = rig.Widths();
 
@@ -165,8 +159,7 @@ TEST(FontProperty, AWiderFontWrapsTheLinesInViewAgainSoEveryRowFitsLeftOfTheScro
 // A bag that brings the font already shown leaves every wrap as it is.
 TEST(FontProperty, ReadPropertiesWithTheFontAlreadyShownKeepsTheLayoutGeneration) {
     FontRig rig;
-    rig.Resize();
-    rig.box->AddLine(std::u16string(30, u'a'));
+    rig.ShowLine(std::u16string(30, u'a'));
     MapPropertyBag saved;
     rig.box->WriteProperties(saved);
     const int32_t gen = AmbrelBoxProbe::PictureOf(*rig.box).CalcGen();
@@ -176,8 +169,7 @@ TEST(FontProperty, ReadPropertiesWithTheFontAlreadyShownKeepsTheLayoutGeneration
 
 TEST(FontProperty, PutWithoutAFontRaisesObjectNotSetAndLeavesEverythingAsItWas) {
     FontRig rig;
-    rig.Resize();
-    rig.box->AddLine(u"abc");
+    rig.ShowLine(u"abc");
     const auto pixels = rig.host.DisplaySurface().Raster().Pixels();
     const auto widths = rig.Widths();
     const int blits = rig.host.Gdi().BlitCount();
@@ -232,3 +224,4 @@ TEST(FontProperty, AnAttributeThatFailsStopsTheCopyThereWithEarlierAttributesCop
 }
 
 }  // namespace
+}  // namespace ambrel::test

@@ -89,10 +89,7 @@ TEST(KeyRule, TargetsStayInsideTheRangeWhateverItsWidth) {
 // A control of 5 rows holding lines 1..30, the newest at the bottom (LargeChange 10).
 struct KeyRig {
     KeyRig() {
-        rig.Resize(400, 100);
-        int32_t fifty = 50;
-        rig.box->SetNumLines(fifty);
-        for (int i = 1; i <= 30; ++i) rig.box->AddLine(LineNo(i));
+        rig.ShowThirtyLines(LineNo);
         rig.host.ScrollBar().SetLargeChange(10);
     }
     int16_t Value() { return rig.host.ScrollBar().Value(); }

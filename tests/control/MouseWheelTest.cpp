@@ -48,10 +48,7 @@ TEST(WheelRule, PartialDeltasAddUpAndAReversalDropsWhatTheOtherWayLeft) {
 // A control of 5 rows holding lines 1..30, the newest at the bottom.
 struct WheelRig {
     WheelRig() {
-        rig.Resize(400, 100);
-        int32_t fifty = 50;
-        rig.box->SetNumLines(fifty);
-        for (int i = 1; i <= 30; ++i) rig.box->AddLine(LineNo(i));
+        rig.ShowThirtyLines(LineNo);
     }
     int32_t Value() { return rig.host.ScrollBar().Value(); }
     ControlRig rig;

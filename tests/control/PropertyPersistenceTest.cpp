@@ -5,18 +5,14 @@
 #include "store/clsLine.h"
 #include "store/clsLines.h"
 
-using namespace ambrel;
-using ambrel::test::Attributes;
-using ambrel::test::DefaultAttributes;
-using ambrel::test::ErrorOf;
-using ambrel::test::FontRig;
+namespace ambrel::test {
+namespace {
+
 using host::Currency;
 using host::MapPropertyBag;
 using host::Variant;
 using host::VarType;
 using Keys = std::vector<std::u16string>;
-
-namespace {
 
 const Keys kKeys = {u"MaxMargin",   u"NumLines",          u"ForeColor",     u"BackColor",
                     u"FontBold",    u"FontCharset",       u"FontItalic",    u"FontName",
@@ -274,3 +270,4 @@ TEST(PropertyPersistence, AFailingBagWriteEndsTheSaveWithEarlierKeysWritten) {
 }
 
 }  // namespace
+}  // namespace ambrel::test

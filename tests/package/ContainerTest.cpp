@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/package/PackageTestSupport.h"
+#include "support/win32/WindowRect.h"
 #include "support/win32/UiaClient.h"
 #include "TestContainer.h"
 #include "package/Identities.h"
@@ -83,9 +84,7 @@ TEST_F(ContainerTest, ActivatesInPlaceInTheContainersWindowAndFollowsItsRectangl
     const RECT moved = {40, 30, 290, 230};
     ASSERT_EQ(box.box.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->SetObjectRects(&moved, &moved),
               S_OK);
-    RECT placed{};
-    GetWindowRect(control, &placed);
-    MapWindowPoints(nullptr, window.Get(), reinterpret_cast<POINT*>(&placed), 2);
+    const RECT placed = ambrel::test::WindowRectIn(control, window.Get());
     EXPECT_EQ(placed.left, 40);
     EXPECT_EQ(placed.top, 30);
     EXPECT_EQ(placed.right, 290);
@@ -576,6 +575,28 @@ HRESULT Put(IDispatch* d, DISPID id, VARIANT value, WORD flags = DISPATCH_PROPER
     return d->Invoke(id, IID_NULL, 0, flags, &params, nullptr, info, argError);
 }
 
+VARIANT BoolVariant(VARIANT_BOOL b) {
+    VARIANT v;
+    V_VT(&v) = VT_BOOL;
+    V_BOOL(&v) = b;
+    return v;
+}
+
+VARIANT I4Variant(LONG n) {
+    VARIANT v;
+    V_VT(&v) = VT_I4;
+    V_I4(&v) = n;
+    return v;
+}
+
+// A by-reference VARIANT, as a script passes a variable.
+VARIANT RefTo(VARIANT& target) {
+    VARIANT v;
+    V_VT(&v) = VT_BYREF | VT_VARIANT;
+    V_VARIANTREF(&v) = &target;
+    return v;
+}
+
 VARIANT Get(IDispatch* d, DISPID id) {
     VARIANT result;
     VariantInit(&result);
@@ -620,20 +641,14 @@ TEST(LateBinding, ScriptStylePutsConvertByRefVariantsAndWriteClampedValuesBack) 
     ASSERT_TRUE(d);
 
     // LockDisplay = True: a plain put where only the by-reference put exists.
-    VARIANT b;
-    V_VT(&b) = VT_BOOL;
-    V_BOOL(&b) = VARIANT_TRUE;
-    EXPECT_EQ(Put(d.Get(), kDispLockDisplay, b), S_OK);
+    EXPECT_EQ(Put(d.Get(), kDispLockDisplay, BoolVariant(VARIANT_TRUE)), S_OK);
     EXPECT_EQ(GetBool(d.Get(), kDispLockDisplay), VARIANT_TRUE);
 
     // NumLines = n with n a script variable holding the integer 0.
     VARIANT n;
     V_VT(&n) = VT_I2;
     V_I2(&n) = 0;
-    VARIANT ref;
-    V_VT(&ref) = VT_BYREF | VT_VARIANT;
-    V_VARIANTREF(&ref) = &n;
-    EXPECT_EQ(Put(d.Get(), kDispNumLines, ref), S_OK);
+    EXPECT_EQ(Put(d.Get(), kDispNumLines, RefTo(n)), S_OK);
     EXPECT_EQ(V_VT(&n), VT_I2);
     EXPECT_EQ(V_I2(&n), 1) << "clamped value written back, in the variable's own type";
     EXPECT_EQ(GetI4(d.Get(), kDispNumLines), 1);
@@ -647,9 +662,7 @@ TEST(LateBinding, ScriptStylePutsConvertByRefVariantsAndWriteClampedValuesBack) 
     EXPECT_EQ(margin, 1);
 
     // Colours: a negative long is a system colour; a string converts by the rules.
-    VARIANT color;
-    V_VT(&color) = VT_I4;
-    V_I4(&color) = static_cast<LONG>(0x80000005);
+    VARIANT color = I4Variant(static_cast<LONG>(0x80000005));
     EXPECT_EQ(Put(d.Get(), kDispForeColor, color), S_OK);
     EXPECT_EQ(static_cast<DWORD>(GetI4(d.Get(), kDispForeColor)), 0x80000005u);
     V_VT(&color) = VT_BSTR;
@@ -659,12 +672,8 @@ TEST(LateBinding, ScriptStylePutsConvertByRefVariantsAndWriteClampedValuesBack) 
     EXPECT_EQ(GetI4(d.Get(), kDispBackColor), 255);
 
     // AddLine with a number held by reference.
-    VARIANT number;
-    V_VT(&number) = VT_I4;
-    V_I4(&number) = 42;
-    VARIANT numberRef;
-    V_VT(&numberRef) = VT_BYREF | VT_VARIANT;
-    V_VARIANTREF(&numberRef) = &number;
+    VARIANT number = I4Variant(42);
+    VARIANT numberRef = RefTo(number);
     DISPPARAMS args = {&numberRef, nullptr, 1, 0};
     EXPECT_EQ(d->Invoke(kDispAddLine, IID_NULL, 0, DISPATCH_METHOD, &args, nullptr, nullptr, nullptr),
               S_OK);
@@ -676,9 +685,7 @@ TEST(LateBinding, FailuresCarryTheRunTimeErrorAndRichErrorInfo) {
     ComApartment com;
     ComPtr<IDispatch> d = CreateControl<IDispatch>(IID_IDispatch);
     ASSERT_TRUE(d);
-    VARIANT yes;
-    V_VT(&yes) = VT_BOOL;
-    V_BOOL(&yes) = VARIANT_TRUE;
+    const VARIANT yes = BoolVariant(VARIANT_TRUE);
     ASSERT_EQ(Put(d.Get(), kDispLockDisplay, yes), S_OK);
 
     VARIANT abc;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/package/PackageTestSupport.h"
+#include "support/win32/WindowRect.h"
 #include "StrictContainer.h"
 #include "TestContainer.h"
 #include "package/Identities.h"
@@ -454,9 +455,7 @@ TEST(FormHostSequence, TheLifeOfAControlOnAFormCallsTheSiteInTheDocumentedOrder)
                 const RECT moved = {30, 20, 330, 240};
                 ASSERT_EQ(ole.As<IOleInPlaceObject>(IID_IOleInPlaceObject)->SetObjectRects(&moved, &moved),
                           S_OK);
-                RECT placed{};
-                GetWindowRect(control, &placed);
-                MapWindowPoints(nullptr, window.Get(), reinterpret_cast<POINT*>(&placed), 2);
+                const RECT placed = ambrel::test::WindowRectIn(control, window.Get());
                 EXPECT_EQ(placed.left, 30);
                 EXPECT_EQ(placed.bottom, 240);
                 EXPECT_EQ(host.Take(), Calls{});

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "SiteStubs.h"
+#include "host/win32/com/ComObject.h"
 #include "support/package/PackageTestSupport.h"
 #include "TestContainer.h"
 #include "package/Identities.h"
@@ -186,20 +187,10 @@ public:
 
 private:
     // The frame; its references are the site's.
-    struct Frame final : IOleInPlaceFrame {
+    struct Frame final
+        : win32::ComPart<Frame, win32::Answer<IOleInPlaceFrame, IOleInPlaceUIWindow, IOleWindow>> {
         ClosingSite& site;
-        explicit Frame(ClosingSite& s) : site(s) {}
-        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-            *out = nullptr;
-            if (riid == IID_IUnknown || riid == IID_IOleWindow || riid == IID_IOleInPlaceUIWindow ||
-                riid == IID_IOleInPlaceFrame)
-                *out = static_cast<IOleInPlaceFrame*>(this);
-            if (!*out) return E_NOINTERFACE;
-            AddRef();
-            return S_OK;
-        }
-        ULONG STDMETHODCALLTYPE AddRef() override { return site.AddRef(); }
-        ULONG STDMETHODCALLTYPE Release() override { return site.Release(); }
+        explicit Frame(ClosingSite& s) : ComPart(static_cast<IOleClientSite&>(s)), site(s) {}
         HRESULT STDMETHODCALLTYPE GetWindow(HWND* w) override { return site.GetWindow(w); }
         HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
         HRESULT STDMETHODCALLTYPE GetBorder(LPRECT) override { return E_NOTIMPL; }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "SiteStubs.h"
+#include "host/win32/com/ComObject.h"
 #include "package/Identities.h"
 #include "package/Members.h"
 
@@ -184,13 +185,8 @@ struct StrictContainer::Parts {
         StrictContainer& c;
         explicit Frame(StrictContainer& c) : c(c) {}
         HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-            *out = nullptr;
-            if (riid == IID_IUnknown || riid == IID_IOleWindow || riid == IID_IOleInPlaceUIWindow ||
-                riid == IID_IOleInPlaceFrame)
-                *out = static_cast<IOleInPlaceFrame*>(this);
-            if (!*out) return E_NOINTERFACE;
-            AddRef();
-            return S_OK;
+            return win32::QueryEntries<
+                win32::Answer<IOleInPlaceFrame, IOleInPlaceUIWindow, IOleWindow>>(this, riid, out);
         }
         ULONG STDMETHODCALLTYPE AddRef() override { return ++c.refs_; }
         ULONG STDMETHODCALLTYPE Release() override { return --c.refs_; }

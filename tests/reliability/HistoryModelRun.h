@@ -15,6 +15,8 @@
 
 #include "control/AmbrelBox.h"
 #include "support/AmbrelBoxProbe.h"
+#include "support/ErrorOf.h"
+#include "support/RunSize.h"
 #include "host/PropertyBag.h"
 #include "reliability/HistoryModel.h"
 #include "store/clsLines.h"
@@ -302,17 +304,6 @@ inline int64_t SerialOf(const std::u16string& line) {
     return n;
 }
 
-// The run-time error number a call raises; 0 when it raises none.
-template <typename F>
-int ModelErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const host::RuntimeError& e) {
-        return static_cast<int>(e.Number());
-    }
-    return 0;
-}
-
 // A bag that holds the two limits as a container would have stored them.
 class LimitsBag final : public host::PropertyBag {
 public:
@@ -373,31 +364,31 @@ private:
             case Kind::AddLine:
                 ++added_;
                 expected = model_.AddLine(op.text);
-                got = ModelErrorOf([&] { box.AddLine(op.text); });
+                got = ErrorOf([&] { box.AddLine(op.text); });
                 break;
             case Kind::PutNumLines: {
                 expected = model_.PutNumLines(op.a);
                 int32_t n = op.a;
-                got = ModelErrorOf([&] { box.SetNumLines(n); });
+                got = ErrorOf([&] { box.SetNumLines(n); });
                 if (n != model_.numLines) return "NumLines put wrote back " + std::to_string(n);
                 break;
             }
             case Kind::PutMaxMargin: {
                 model_.maxMargin = std::max(op.a, 1);
                 int32_t n = op.a;
-                got = ModelErrorOf([&] { box.SetMaxMargin(n); });
+                got = ErrorOf([&] { box.SetMaxMargin(n); });
                 break;
             }
             case Kind::StoredLimits: {
                 LimitsBag bag(op.a, op.b);
                 model_.maxMargin = op.a;
                 model_.numLines = op.b;
-                got = ModelErrorOf([&] { box.ReadProperties(bag); });
+                got = ErrorOf([&] { box.ReadProperties(bag); });
                 break;
             }
             case Kind::Clear:
                 model_.Clear();
-                got = ModelErrorOf([&] { box.Clear(); });
+                got = ErrorOf([&] { box.Clear(); });
                 break;
             case Kind::Scroll:
                 model_.UserScroll(op.a);
@@ -421,7 +412,7 @@ private:
                 d_.SetFontMetrics(op.a, op.b);
                 host::FontRef font = d_.Host().NewStdFont();
                 font->PutProperty(host::kFontBold, Variant::Bool(op.a % 2 == 0));
-                got = ModelErrorOf([&] { box.SetFont(font); });
+                got = ErrorOf([&] { box.SetFont(font); });
                 break;
             }
             case Kind::PutLock: {
@@ -434,7 +425,7 @@ private:
                     }
                 }
                 Variant v = c.value;
-                got = ModelErrorOf([&] { box.SetLockDisplay(v); });
+                got = ErrorOf([&] { box.SetLockDisplay(v); });
                 break;
             }
             case Kind::Move:
@@ -460,17 +451,17 @@ private:
                 break;
             case Kind::PutColor: {
                 host::OleColor c = static_cast<host::OleColor>(op.b);
-                got = ModelErrorOf([&] { op.a == 0 ? box.SetForeColor(c) : box.SetBackColor(c); });
+                got = ErrorOf([&] { op.a == 0 ? box.SetForeColor(c) : box.SetBackColor(c); });
                 break;
             }
             case Kind::FontStyle: {
                 host::FontRef font = StyledFont(d_.Host(), op);
-                got = ModelErrorOf([&] { box.SetFont(font); });
+                got = ErrorOf([&] { box.SetFont(font); });
                 break;
             }
             case Kind::Flood: {
                 int32_t n = op.a;
-                got = ModelErrorOf([&] { box.SetNumLines(n); });
+                got = ErrorOf([&] { box.SetNumLines(n); });
                 expected = model_.PutNumLines(op.a);
                 // The lines are numbered on from the generator's serials of this step.
                 for (int32_t i = 0; i < op.b && got == expected; ++i) {
@@ -482,7 +473,7 @@ private:
                     const std::u16string line = FloodLine(op, i);
                     ++added_;
                     expected = model_.AddLine(line);
-                    got = ModelErrorOf([&] { box.AddLine(line); });
+                    got = ErrorOf([&] { box.AddLine(line); });
                 }
                 break;
             }
@@ -624,6 +615,17 @@ std::string RunSequences(uint32_t seed, int sequences, int steps, bool floods,
         return o.str();
     }
     return {};
+}
+
+// RunSequences sized from the environment under `name` (support/RunSize.h), saying how
+// much ran as `what`.
+template <typename Driver>
+std::string RunSizedSequences(const char* name, int sequences, int steps, bool floods,
+                              bool otherButtons, const char* what) {
+    return RunSized(name, sequences, steps, what, [&](const RunSize& size, int64_t& stepsRun) {
+        return RunSequences<Driver>(size.seed, size.sequences, size.steps, floods, otherButtons,
+                                    stepsRun);
+    });
 }
 
 }  // namespace ambrel::test::model

@@ -54,20 +54,10 @@ private:
     ControlRig rig_;
 };
 
-int EnvInt(const char* name, int fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::atoi(v) : fallback;
-}
-
 TEST(HistoryModel, RandomSequencesAgreeWithTheModelAndLoseNoLine) {
-    const int sequences = EnvInt("AMBREL_MODEL_SEQUENCES", 300);
-    const int steps = EnvInt("AMBREL_MODEL_STEPS", 60);
-    const uint32_t seed = static_cast<uint32_t>(EnvInt("AMBREL_MODEL_SEED", 1));
-    int64_t stepsRun = 0;
-    const std::string failure =
-        model::RunSequences<HeadlessDriver>(seed, sequences, steps, true, true, stepsRun);
-    EXPECT_EQ(failure, "");
-    std::printf("model test: %d sequences, %lld steps\n", sequences, static_cast<long long>(stepsRun));
+    EXPECT_EQ(model::RunSizedSequences<HeadlessDriver>("AMBREL_MODEL", 300, 60, true, true,
+                                                       "model test"),
+              "");
 }
 
 }  // namespace

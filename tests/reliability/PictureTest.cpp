@@ -12,6 +12,7 @@
 
 #include "support/ControlRig.h"
 #include "reliability/PictureRun.h"
+#include "support/RunSize.h"
 
 namespace ambrel::test {
 namespace {
@@ -65,20 +66,14 @@ private:
     ControlRig rig_;
 };
 
-int EnvInt(const char* name, int fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::atoi(v) : fallback;
-}
-
 template <typename Driver>
 void RunPictures(const char* what) {
-    const int sequences = EnvInt("AMBREL_PICTURE_SEQUENCES", 150);
-    const int steps = EnvInt("AMBREL_PICTURE_STEPS", 60);
-    const uint32_t seed = static_cast<uint32_t>(EnvInt("AMBREL_PICTURE_SEED", 1));
-    int64_t stepsRun = 0;
-    EXPECT_EQ(picture::RunSequences<Driver>(seed, sequences, steps, true, stepsRun), "");
-    std::printf("picture test (%s): %d sequences, %lld steps\n", what, sequences,
-                static_cast<long long>(stepsRun));
+    EXPECT_EQ(RunSized("AMBREL_PICTURE", 150, 60, std::string("picture test (") + what + ")",
+                       [](const RunSize& size, int64_t& stepsRun) {
+                           return picture::RunSequences<Driver>(size.seed, size.sequences,
+                                                                size.steps, true, stepsRun);
+                       }),
+              "");
 }
 
 TEST(Pictures, AfterEveryStepTheDisplayIsTheFullPassPictureWithFixedMetrics) {

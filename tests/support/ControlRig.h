@@ -43,6 +43,14 @@ struct ControlRig {
     // The container's resize to the current size.
     void Resize() { host.DeliverResize(host.ScaleWidth(), host.ScaleHeight()); }
     void Resize(float w, float h) { host.DeliverResize(w, h); }
+    // 5 rows of 20 on a 400 x 100 display, 383 of it for text, holding lines 1..30 of a
+    // 50-line limit (line i's text is text(i)), the newest at the bottom.
+    void ShowThirtyLines(std::u16string (*text)(int)) {
+        Resize(400, 100);
+        int32_t fifty = 50;
+        box->SetNumLines(fifty);
+        for (int i = 1; i <= 30; ++i) box->AddLine(text(i));
+    }
 
     // The display read as text rows from the bottom edge up: row 1 is the band of one
     // row height at the bottom. Each character cell is 'x' where the cell's centre holds

@@ -28,6 +28,11 @@ struct FontRig {
     }
 
     void Resize() { host.DeliverResize(host.ScaleWidth(), host.ScaleHeight()); }
+    // Resized to the scale, showing one line.
+    void ShowLine(const std::u16string& text) {
+        Resize();
+        box->AddLine(text);
+    }
     std::array<int32_t, 256>& Widths() { return AmbrelBoxProbe::PictureOf(*box).Widths(); }
     int32_t LineHeight() { return AmbrelBoxProbe::PictureOf(*box).LineHeight(); }
     host::FontRef& FontText() { return AmbrelBoxProbe::FontText(*box); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/win32/Win32Rig.h"
+#include "support/win32/WindowRect.h"
 #include "about/frmAbout.h"
 #include "host/win32/ModalForm.h"
 
@@ -75,13 +76,6 @@ HWND Item(HWND form, const std::string& name) {
     return nullptr;
 }
 
-RECT RectInClient(HWND child, HWND form) {
-    RECT r{};
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 TEST(AboutDialog, IsAFixedModalDialogWithEveryControlInPlaceAndTheFocusOnOk) {
     Win32Rig rig;
     RecordingShell shell;
@@ -108,7 +102,7 @@ TEST(AboutDialog, IsAFixedModalDialogWithEveryControlInPlaceAndTheFocusOnOk) {
             SCOPED_TRACE(c.name);
             const HWND w = Item(form, c.name);
             ASSERT_NE(w, nullptr);
-            const RECT r = RectInClient(w, form);
+            const RECT r = WindowRectIn(w, form);
             EXPECT_EQ(r.left, scale.PixelsX(c.left));
             EXPECT_EQ(r.top, scale.PixelsY(c.top));
             EXPECT_EQ(r.right - r.left, scale.PixelsX(c.width));

@@ -92,9 +92,7 @@ TEST(Win32Drag, ARightOrMiddlePressOpensTheAboutDialogModallyAndStartsNoDrag) {
         DragRig rig;
         std::vector<std::wstring> shown;
         rig.host.SetModalObserver([&](HWND form) {
-            wchar_t caption[64] = {};
-            GetWindowTextW(form, caption, 64);
-            shown.push_back(caption);
+            shown.push_back(Caption(form));
             PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
         });
         rig.Mouse(press, 10, rig.RowY(1), press == WM_RBUTTONDOWN ? MK_RBUTTON : MK_MBUTTON);

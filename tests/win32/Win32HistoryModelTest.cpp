@@ -25,22 +25,11 @@ public:
     }
 };
 
-int EnvInt(const char* name, int fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::atoi(v) : fallback;
-}
-
 // AMBREL_WIN32_MODEL_SEQUENCES, _STEPS and _SEED, as for the headless model test.
 TEST(Win32HistoryModel, RandomSequencesAgreeWithTheModelAndLoseNoLine) {
-    const int sequences = EnvInt("AMBREL_WIN32_MODEL_SEQUENCES", 100);
-    const int steps = EnvInt("AMBREL_WIN32_MODEL_STEPS", 50);
-    const uint32_t seed = static_cast<uint32_t>(EnvInt("AMBREL_WIN32_MODEL_SEED", 1));
-    int64_t stepsRun = 0;
-    const std::string failure =
-        model::RunSequences<Win32Driver>(seed, sequences, steps, false, false, stepsRun);
-    EXPECT_EQ(failure, "");
-    std::printf("model test on the Windows run time: %d sequences, %lld steps\n", sequences,
-                static_cast<long long>(stepsRun));
+    EXPECT_EQ(model::RunSizedSequences<Win32Driver>("AMBREL_WIN32_MODEL", 100, 50, false, false,
+                                                    "model test on the Windows run time"),
+              "");
 }
 
 }  // namespace

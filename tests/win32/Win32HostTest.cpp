@@ -3,16 +3,10 @@
 #include <vector>
 
 #include "support/win32/Win32Rig.h"
+#include "support/win32/WindowRect.h"
 
 namespace ambrel::test {
 namespace {
-
-RECT WindowRectIn(HWND child, HWND parent) {
-    RECT r{};
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 int RowPixels(Win32Rig& rig) {
     return rig.host.Scale().PixelsY(AmbrelBoxProbe::PictureOf(*rig.box).LineHeight());

@@ -192,9 +192,7 @@ TEST(Win32Keyboard, TheContextMenuKeyAndShiftF10OpenTheAboutDialogAndNothingElse
     DialogRig rig;
     std::vector<std::wstring> shown;
     rig.host.SetModalObserver([&](HWND about) {
-        wchar_t caption[64] = {};
-        GetWindowTextW(about, caption, 64);
-        shown.push_back(caption);
+        shown.push_back(Caption(about));
         PostMessageW(about, WM_CLOSE, 0, 0);
     });
     SetFocus(rig.Display());

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "reliability/PictureRun.h"
+#include "support/RunSize.h"
 #include "win32/Win32StepDriver.h"
 
 namespace ambrel::test {
@@ -83,11 +84,6 @@ private:
 public:
     static inline int64_t readsWithCue = 0;
 };
-
-int EnvInt(const char* name, int fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::atoi(v) : fallback;
-}
 
 // How text in a new TrueType font comes out: 0 plain, 1 grey levels, 2 coloured fringes.
 int TextSmoothingSeen() {
@@ -162,13 +158,13 @@ void RunPictures(UINT type, const char* what) {
     EXPECT_GE(seen, 1) << "the system did not smooth text with the " << what << " setting";
     std::printf("%s setting: text drawn with %s\n", what,
                 seen == 2 ? "coloured fringes" : seen == 1 ? "grey levels" : "no smoothing");
-    const int sequences = EnvInt("AMBREL_WIN32_PICTURE_SEQUENCES", 12);
-    const int steps = EnvInt("AMBREL_WIN32_PICTURE_STEPS", 40);
-    const uint32_t seed = static_cast<uint32_t>(EnvInt("AMBREL_WIN32_PICTURE_SEED", 1));
-    int64_t stepsRun = 0;
-    EXPECT_EQ(picture::RunSequences<Driver>(seed, sequences, steps, false, stepsRun), "");
-    std::printf("picture test on the Windows run time, %s text: %d sequences, %lld steps\n", what,
-                sequences, static_cast<long long>(stepsRun));
+    EXPECT_EQ(RunSized("AMBREL_WIN32_PICTURE", 12, 40,
+                       std::string("picture test on the Windows run time, ") + what + " text",
+                       [](const RunSize& size, int64_t& stepsRun) {
+                           return picture::RunSequences<Driver>(size.seed, size.sequences,
+                                                                size.steps, false, stepsRun);
+                       }),
+              "");
 }
 
 TEST(Win32Pictures, AfterEveryStepTheDisplayIsTheFullPassPictureWithGreySmoothing) {

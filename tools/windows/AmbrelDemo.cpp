@@ -28,6 +28,7 @@
 #include "control/AmbrelBox.h"
 #include "host/win32/ComPtr.h"
 #include "host/win32/Win32Host.h"
+#include "host/win32/com/ComObject.h"
 
 namespace {
 
@@ -119,24 +120,14 @@ private:
 
 // Receives the control's events (its one event, StringSelected, carries the text) and
 // shows the selected text in the form's caption.
-class SelectionSink final : public IDispatch {
+class SelectionSink final
+    : public ambrel::win32::ComObject<SelectionSink, ambrel::win32::Answer<IDispatch>> {
 public:
     SelectionSink(HWND form, IID events) : form_(form), events_(events) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == events_) {
-            *out = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG n = --refs_;
-        if (n == 0) delete this;
-        return n;
+    // The event interface, known only at run time, is answered as the IDispatch it is.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) noexcept override {
+        return ComObject::QueryInterface(iid == events_ ? IID_IDispatch : iid, out);
     }
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
         *n = 0;
@@ -162,7 +153,6 @@ public:
 private:
     HWND form_;
     IID events_;
-    ULONG refs_ = 1;
 };
 
 // The registered component in ATL's ActiveX container window.

@@ -7,7 +7,7 @@
 namespace ambrel::headless {
 
 HeadlessScrollBar::HeadlessScrollBar(const Twips& twips, std::function<void()> onChange)
-    : twips_(twips), onChange_(std::move(onChange)) {}
+    : SnappedPlacement(twips, /*largeChange=*/10), onChange_(std::move(onChange)) {}
 
 void HeadlessScrollBar::Store(int32_t v) {
     if (v == range_.value) return;
@@ -37,9 +37,5 @@ void HeadlessScrollBar::SetValue(int32_t v) {
 
 void HeadlessScrollBar::UserMoveTo(int32_t v) { Store(range_.Clamp(v)); }
 
-void HeadlessScrollBar::SetLeft(float v) { left_ = twips_.SnapX(v); }
-void HeadlessScrollBar::SetTop(float v) { top_ = twips_.SnapY(v); }
-void HeadlessScrollBar::SetWidth(float v) { width_ = twips_.SnapX(v); }
-void HeadlessScrollBar::SetHeight(float v) { height_ = twips_.SnapY(v); }
 
 }  // namespace ambrel::headless

@@ -18,7 +18,7 @@ int32_t ToGrid(double px) { return static_cast<int32_t>(std::clamp(std::floor(px
 }  // namespace
 
 HeadlessSurface::HeadlessSurface(HeadlessGdi& gdi, const Twips& twips, bool autoRedraw)
-    : gdi_(gdi), twips_(twips), font_(host::MakeHeadlessFont()),
+    : SnappedPlacement(twips), gdi_(gdi), font_(host::MakeHeadlessFont()),
       dc_(gdi.RegisterRaster(raster_)), autoRedraw_(autoRedraw) {}
 
 HeadlessSurface::~HeadlessSurface() { gdi_.UnregisterRaster(dc_); }
@@ -168,19 +168,7 @@ float HeadlessSurface::TextHeight(const std::u16string& text) {
     return static_cast<float>(rows * font_->RowHeightPixels() * twips_.perPixelY);
 }
 
-// Geometry snaps to whole pixels, as a window's does.
-void HeadlessSurface::SetLeft(float v) { left_ = twips_.SnapX(v); }
-void HeadlessSurface::SetTop(float v) { top_ = twips_.SnapY(v); }
-void HeadlessSurface::SetWidth(float v) {
-    width_ = twips_.SnapX(v);
-    ResizeRaster();
-}
-void HeadlessSurface::SetHeight(float v) {
-    height_ = twips_.SnapY(v);
-    ResizeRaster();
-}
-
-void HeadlessSurface::ResizeRaster() {
+void HeadlessSurface::Resized() {
     raster_.Resize(std::min(twips_.ToPixelsX(width_), kMaxRasterSide),
                    std::min(twips_.ToPixelsY(height_), kMaxRasterSide), ResolveColor(backColor_));
 }

@@ -11,13 +11,14 @@
 #include "host/Surface.h"
 #include "host/headless/HeadlessFont.h"
 #include "host/headless/HeadlessRaster.h"
+#include "host/headless/SnappedPlacement.h"
 #include "host/headless/Twips.h"
 
 namespace ambrel::headless {
 
 class HeadlessGdi;
 
-class HeadlessSurface final : public host::Surface {
+class HeadlessSurface final : public SnappedPlacement<host::Surface> {
 public:
     // Registers its image with gdi (which must outlive it) so hDC resolves to it.
     HeadlessSurface(HeadlessGdi& gdi, const Twips& twips, bool autoRedraw);
@@ -49,15 +50,6 @@ public:
     host::StdFont& Font() override { return *font_; }
     host::HeadlessFont& GlyphFont() { return *font_; }
 
-    float Left() const override { return left_; }
-    void SetLeft(float v) override;
-    float Top() const override { return top_; }
-    void SetTop(float v) override;
-    float Width() const override { return width_; }
-    void SetWidth(float v) override;
-    float Height() const override { return height_; }
-    void SetHeight(float v) override;
-
     bool AutoRedraw() const override { return autoRedraw_; }
     host::DcHandle hDC() override { return dc_; }
 
@@ -75,17 +67,15 @@ private:
     void InkCell(int32_t left, int32_t right, int32_t top, int32_t bottom, Rgb ink);
     // Fills [left, right) x [top, bottom) within the band, when there is one.
     void FillInBand(int32_t left, int32_t right, int32_t top, int32_t bottom, Rgb color);
-    void ResizeRaster();
+    void Resized() override;  // the raster to the new size
 
     HeadlessGdi& gdi_;
-    const Twips& twips_;
     std::shared_ptr<host::HeadlessFont> font_;
     HeadlessRaster raster_;
     host::DcHandle dc_;
     float currentX_ = 0, currentY_ = 0;
     host::OleColor foreColor_ = host::kSysButtonText;
     host::OleColor backColor_ = host::kSysButtonFace;
-    float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool autoRedraw_;
     bool banded_ = false;  // printing confined to the pixel rows [bandTop_, bandBottom_)
     int32_t bandTop_ = 0, bandBottom_ = 0;

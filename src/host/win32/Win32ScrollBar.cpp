@@ -9,7 +9,7 @@
 namespace ambrel::win32 {
 
 Win32ScrollBar::Win32ScrollBar(const TwipScale& scale, HWND window, std::function<void()> change)
-    : scale_(scale), window_(window), change_(std::move(change)) {
+    : PixelPlacement(scale, /*largeChange=*/1), window_(window), change_(std::move(change)) {
     GetWindowRect(window_, &bounds_);
     MapWindowPoints(nullptr, GetParent(window_), reinterpret_cast<POINT*>(&bounds_), 2);
     Show();
@@ -247,7 +247,7 @@ void Win32ScrollBar::UserScroll(int code, int thumbPosition) {
     MoveValue(static_cast<int32_t>(range_.min + direction * position), code == SB_THUMBPOSITION);
 }
 
-void Win32ScrollBar::Place() {
+void Win32ScrollBar::ApplyBounds() {
     CatchUp(true);
     MoveWindow(window_, bounds_.left, bounds_.top, bounds_.right - bounds_.left,
                bounds_.bottom - bounds_.top, TRUE);
@@ -255,34 +255,6 @@ void Win32ScrollBar::Place() {
     // at afresh at the next change.
     CancelDeferred();
     thumb_ = Thumb{};
-}
-
-void Win32ScrollBar::SetLeft(float v) {
-    const LONG w = bounds_.right - bounds_.left;
-    bounds_.left = scale_.PixelsX(v);
-    bounds_.right = bounds_.left + w;
-    Place();
-}
-
-void Win32ScrollBar::SetTop(float v) {
-    const LONG h = bounds_.bottom - bounds_.top;
-    bounds_.top = scale_.PixelsY(v);
-    bounds_.bottom = bounds_.top + h;
-    Place();
-}
-
-void Win32ScrollBar::SetWidth(float v) {
-    const int w = scale_.PixelsX(v);
-    if (w < 0) host::RaiseInvalidPropertyValue();
-    bounds_.right = bounds_.left + w;
-    Place();
-}
-
-void Win32ScrollBar::SetHeight(float v) {
-    const int h = scale_.PixelsY(v);
-    if (h < 0) host::RaiseInvalidPropertyValue();
-    bounds_.bottom = bounds_.top + h;
-    Place();
 }
 
 }  // namespace ambrel::win32

@@ -8,13 +8,13 @@
 
 #include <functional>
 
-#include "host/ScrollBar.h"
-#include "host/ScrollRange.h"
+#include "host/StoredScrollBar.h"
+#include "host/win32/PixelPlacement.h"
 #include "host/win32/TwipScale.h"
 
 namespace ambrel::win32 {
 
-class Win32ScrollBar final : public host::ScrollBar {
+class Win32ScrollBar final : public PixelPlacement<host::StoredScrollBar> {
 public:
     // window: a SBS_VERT scroll bar control, not owned. change runs for every change of
     // Value, inside the write or the user action that made it.
@@ -24,25 +24,10 @@ public:
     Win32ScrollBar(const Win32ScrollBar&) = delete;
     Win32ScrollBar& operator=(const Win32ScrollBar&) = delete;
 
-    int32_t Min() const override { return range_.min; }
     void SetMin(int32_t v) override;
-    int32_t Max() const override { return range_.max; }
     void SetMax(int32_t v) override;
-    int32_t Value() const override { return range_.value; }
     // A value outside the range raises "invalid property value".
     void SetValue(int32_t v) override;
-    int32_t LargeChange() const override { return largeChange_; }
-    // LargeChange must be 1 or more ("invalid property value" otherwise).
-    void SetLargeChange(int32_t v) override { largeChange_ = host::CheckedLargeChange(v); }
-
-    float Left() const override { return scale_.TwipsX(bounds_.left); }
-    void SetLeft(float v) override;
-    float Top() const override { return scale_.TwipsY(bounds_.top); }
-    void SetTop(float v) override;
-    float Width() const override { return scale_.TwipsX(bounds_.right - bounds_.left); }
-    void SetWidth(float v) override;
-    float Height() const override { return scale_.TwipsY(bounds_.bottom - bounds_.top); }
-    void SetHeight(float v) override;
 
     // The user's action, a WM_VSCROLL code (SB_LINEDOWN, SB_PAGEUP, SB_THUMBPOSITION...)
     // with the message's 16-bit thumb position: moves Value by one, by LargeChange, or to
@@ -83,17 +68,14 @@ private:
     void Write(int span, int position, bool atOnce);  // SetScrollInfo, then Invalidate
     void Invalidate(bool atOnce);  // what of the control's picture that changed
     void MoveValue(int32_t v, bool atOnce = false);  // store, show, raise Change when it changed
-    void Place();
+    void ApplyBounds() override;  // moves the control
     void CancelDeferred();         // a full repaint covers what was deferred
     bool StartTimer(ULONGLONG dueMs);  // the one-shot timer, unless it runs; false: none to be had
     void StopTimerIfIdle();            // kills it when nothing waits for it
     static void CALLBACK DeferredTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
 
-    const TwipScale& scale_;
     HWND window_;
     std::function<void()> change_;
-    host::ScrollRange range_;
-    int32_t largeChange_ = 1;
     int shownSpan_ = -1, shownPosition_ = -1;  // what the control was last given
     // The control's parts as last shown: the thumb's place (client pixels) and the
     // states of the bar, its arrows, the track's two sides and the thumb.
@@ -117,7 +99,6 @@ private:
     bool writePending_ = false;
     bool timer_ = false;
     int tracked_ = -1;  // the 32-bit track position of the last SB_THUMBTRACK; -1 none
-    RECT bounds_{};
 };
 
 }  // namespace ambrel::win32

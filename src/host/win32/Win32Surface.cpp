@@ -42,7 +42,7 @@ COLORREF TranslateColor(host::OleColor c) {
 }
 
 GdiSurface::GdiSurface(const TwipScale& scale)
-    : scale_(scale), font_(OleStdFont::CreateDefault()) {
+    : PixelPlacement(scale), font_(OleStdFont::CreateDefault()) {
     font_->SetBeforeChange([this] { ReleaseFont(); });
 }
 
@@ -224,34 +224,6 @@ void GdiSurface::SetForeColor(host::OleColor c) {
 void GdiSurface::SetBackColor(host::OleColor c) {
     TranslateColor(c);
     back_ = c;
-}
-
-void GdiSurface::SetLeft(float v) {
-    const int w = Wide();
-    bounds_.left = scale_.PixelsX(v);
-    bounds_.right = bounds_.left + w;
-    ApplyBounds();
-}
-
-void GdiSurface::SetTop(float v) {
-    const int h = High();
-    bounds_.top = scale_.PixelsY(v);
-    bounds_.bottom = bounds_.top + h;
-    ApplyBounds();
-}
-
-void GdiSurface::SetWidth(float v) {
-    const int w = scale_.PixelsX(v);
-    if (w < 0) host::RaiseInvalidPropertyValue();
-    bounds_.right = bounds_.left + w;
-    ApplyBounds();
-}
-
-void GdiSurface::SetHeight(float v) {
-    const int h = scale_.PixelsY(v);
-    if (h < 0) host::RaiseInvalidPropertyValue();
-    bounds_.bottom = bounds_.top + h;
-    ApplyBounds();
 }
 
 DisplaySurface::DisplaySurface(const TwipScale& scale, HWND window, const RECT& bounds)

@@ -17,6 +17,7 @@
 #include "host/Surface.h"
 #include "host/win32/GdiObjects.h"
 #include "host/win32/OleStdFont.h"
+#include "host/win32/PixelPlacement.h"
 #include "host/win32/TwipScale.h"
 
 namespace ambrel::win32 {
@@ -24,7 +25,7 @@ namespace ambrel::win32 {
 // OleTranslateColor, raising "invalid property value" for a value that names no colour.
 COLORREF TranslateColor(host::OleColor c);
 
-class GdiSurface : public host::Surface {
+class GdiSurface : public PixelPlacement<host::Surface> {
 public:
     explicit GdiSurface(const TwipScale& scale);
     ~GdiSurface() override;
@@ -53,31 +54,15 @@ public:
     void SetBackColor(host::OleColor c) override;
     host::StdFont& Font() override { return *font_; }
 
-    float Left() const override { return scale_.TwipsX(bounds_.left); }
-    void SetLeft(float v) override;
-    float Top() const override { return scale_.TwipsY(bounds_.top); }
-    void SetTop(float v) override;
-    float Width() const override { return scale_.TwipsX(Wide()); }
-    void SetWidth(float v) override;
-    float Height() const override { return scale_.TwipsY(High()); }
-    void SetHeight(float v) override;
-
     host::DcHandle hDC() override { return reinterpret_cast<host::DcHandle>(Dc()); }
     virtual HDC Dc() const = 0;
-    int Wide() const { return bounds_.right - bounds_.left; }
-    int High() const { return bounds_.bottom - bounds_.top; }
 
 protected:
     // Selects the DC's original font back and lets go of the held one: before every
     // change of the standard font, and first in each derived destructor, while its DC
     // is still there.
     void ReleaseFont();
-    // Puts the pixel rectangle (in the parent's client coordinates) in place.
-    virtual void ApplyBounds() = 0;
     void SetBoundsPixels(const RECT& r) { bounds_ = r; }
-
-    const TwipScale& scale_;
-    RECT bounds_{};
 
 private:
     // The DC with the standard font's current GDI font selected. The font stays selected

@@ -5,6 +5,7 @@
 // uses the same ids: the program links only if the header's ids are defined once.
 // Exit code 0 when every check holds.
 #include "Ambrel.h"
+#include "../../support/package/Checks.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -13,14 +14,8 @@ extern "C" int AmbrelCClient(IUnknown* control);
 
 namespace {
 
-int failures = 0;
-
-void Check(bool ok, const char* what, long detail = 0) {
-    if (!ok) {
-        ++failures;
-        std::printf("FAILED: %s (%ld, 0x%08lX)\n", what, detail, static_cast<unsigned long>(detail));
-    }
-}
+using ambrel::test::Check;
+using ambrel::test::failures;
 
 void DriveEveryMember(_AmbrelBox* box) {
     // Font: read, change through the font's own dispatch, assign back by reference.
@@ -172,6 +167,5 @@ int main() {
         box->Release();
     }
     CoUninitialize();
-    std::printf(failures ? "%d check(s) failed\n" : "all checks passed\n", failures);
-    return failures ? 1 : 0;
+    return ambrel::test::ChecksExitCode();
 }

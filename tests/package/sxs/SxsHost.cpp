@@ -15,17 +15,12 @@
 
 #include "Ambrel.h"
 #include "../SiteStubs.h"
+#include "../../support/package/Checks.h"
 
 namespace {
 
-int failures = 0;
-
-void Check(bool ok, const char* what, long detail = 0) {
-    if (!ok) {
-        ++failures;
-        std::printf("FAILED: %s (%ld, 0x%08lX)\n", what, detail, static_cast<unsigned long>(detail));
-    }
-}
+using ambrel::test::Check;
+using ambrel::test::failures;
 
 std::wstring GuidText(const GUID& g) {
     wchar_t t[40];
@@ -230,6 +225,5 @@ int main() {
     }
     if (atl) FreeLibrary(atl);
     CoUninitialize();
-    std::printf(failures ? "%d check(s) failed\n" : "all checks passed\n", failures);
-    return failures ? 1 : 0;
+    return ambrel::test::ChecksExitCode();
 }

@@ -13,6 +13,13 @@
 
 namespace ambrel::test {
 
+// A window's caption, up to 63 characters.
+inline std::wstring Caption(HWND window) {
+    wchar_t caption[64] = {};
+    GetWindowTextW(window, caption, 64);
+    return caption;
+}
+
 // Callbacks that record what the control raised.
 struct RecordingCallbacks final : win32::HostCallbacks {
     void PropertyChanged(const std::u16string& name) override { propertyChanges.push_back(name); }
