@@ -62,6 +62,8 @@ public:
     // pctDisplay in its current font; the other characters are forgotten.
     void MeasureChars();
     int32_t LineHeight() const { return nLineHeight; }
+    // The distance of tab stops, scale units (layout/TabStops.h).
+    int32_t TabStop() const { return nTabStop; }
     // The width of code unit i of a row, as wrapping measures it.
     int32_t CharWidth(std::u16string_view row, size_t i) { return charWidths_.WidthAt(row, i); }
     int32_t CalcGen() const { return nCalcGen; }
@@ -99,6 +101,7 @@ private:
     // State, each field's meaning and what holds of it.
     std::array<int32_t, 256> aWidths{};  // width of each ANSI code, scale units
     int32_t nLineHeight = 0;             // height of "Z", scale units
+    int32_t nTabStop = 0;                // eight average character widths, scale units
     int32_t nCalcGen = 0;                // layout generation; only ever grows
     int32_t nMaxMargin = 15;             // backs MaxMargin
     host::OleColor colorFore = host::kSysButtonText;  // backs ForeColor
