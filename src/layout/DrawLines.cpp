@@ -92,12 +92,45 @@ void LinePicture::PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, i
             return;
         }
     }
-    if (plain && (line.HasRuns() || line.HasTabs())) {
-        PrintStyledRows(line, y, static_cast<int32_t>(first), static_cast<int32_t>(last));
-        return;
+    if (line.HasRuns() || line.HasTabs()) {
+        if (plain) {
+            PrintStyledRows(line, y, static_cast<int32_t>(first), static_cast<int32_t>(last));
+            return;
+        }
+        if (line.IsStoredWrap()) {
+            PrintStyledPieces(line, y);
+            return;
+        }
     }
     line.BrokenLineInto(printScratch_);
     buffer.Print(printScratch_);
+}
+
+// Every printed row of a stored wrap whose text holds CR LF: the rows Print makes of its
+// BrokenLine, a wrap row split at each CR LF in it, in their runs' colours.
+void LinePicture::PrintStyledPieces(const clsLine& line, double y) {
+    host::Surface& buffer = host_.Buffer();
+    line.RunsInto(runsScratch_, colorsScratch_);
+    const host::OleColor fore = buffer.ForeColor(), back = buffer.BackColor();
+    const std::u16string_view text = line.Text();
+    int32_t printed = 0;
+    for (int32_t r = 0; r < line.RowCount(); ++r) {
+        const std::u16string_view row = line.Row(r);
+        for (size_t from = 0;;) {
+            const size_t to = std::min(row.find(u"\r\n", from), row.size());
+            const std::u16string_view piece = row.substr(from, to - from);
+            const auto begin = static_cast<uint32_t>(piece.data() - text.data());
+            buffer.SetCurrentY(static_cast<float>(y));
+            buffer.SetCurrentX(0);
+            buffer.PrintRuns(piece,
+                             text::RowRuns(runsScratch_, colorsScratch_, begin,
+                                           begin + static_cast<uint32_t>(piece.size()), fore, back),
+                             printed);
+            printed = host::CheckedAdd(printed, 1);
+            if (to == row.size()) break;
+            from = to + 2;
+        }
+    }
 }
 
 // Rows [first, last) of a plain wrap, each where PrintFrom of the whole line puts it.

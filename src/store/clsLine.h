@@ -77,9 +77,10 @@ public:
     uint64_t Stamp() const noexcept { return stamp_; }
     // True when BrokenLine is the stored wrap, RowCount counts its rows and Text holds
     // no CR or LF: then the printed rows are exactly the wrap's rows, RowCount of them.
-    bool IsPlainWrap() const noexcept {
-        return brokenIsWrap_ && !textBreaks_ && rowCount_ == extra_ + 1;
-    }
+    bool IsPlainWrap() const noexcept { return IsStoredWrap() && !textBreaks_; }
+    // True when BrokenLine is the stored wrap and RowCount counts its rows: then the
+    // printed rows are the wrap's rows, each split once more at every CR LF in it.
+    bool IsStoredWrap() const noexcept { return brokenIsWrap_ && rowCount_ == extra_ + 1; }
     // Row r (0-based, 0..RowCount - 1) of a plain wrap, a view into Text.
     std::u16string_view Row(int32_t r) const noexcept;
     // Rows [first, last) of a plain wrap joined by CR LF into out (replacing its

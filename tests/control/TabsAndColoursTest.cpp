@@ -116,4 +116,19 @@ TEST(TabsAndColours, HitsHighlightSelectedTextAndAccessibleNamesSeeTheVisibleTex
     EXPECT_EQ(rig.host.SelectedTexts()[0], u"\tc");
 }
 
+TEST(TabsAndColours, ALineHoldingCrLfPrintsItsRowsInItsColoursWithItsTabs) {
+    ControlRig rig;
+    rig.Resize(217, 100);
+    // A line's own CR LF starts a printed row below its first, which is on the bottom
+    // row: "a" red, a tab, "b" at the stop (x 80).
+    rig.box->AddLine(Sgr(u"31") + u"a" + Sgr(u"0") + u"\tb\r\nmore");
+    EXPECT_EQ(rig.Lines().Item(1).Text(), u"a\tb\r\nmore");
+    const auto& r = rig.host.DisplaySurface().Raster();
+    const headless::Rgb back = headless::ResolveColor(rig.box->BackColor());
+    const int y = r.Height() - 10;
+    EXPECT_EQ(r.Pixel(5, y), headless::ResolveColor(text::PaletteRgb(1)));
+    for (int x = 10; x < 80; ++x) EXPECT_EQ(r.Pixel(x, y), back) << "x " << x;
+    EXPECT_EQ(r.Pixel(85, y), headless::ResolveColor(rig.box->ForeColor()));
+}
+
 }  // namespace
