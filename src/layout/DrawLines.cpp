@@ -73,7 +73,7 @@ PictureKey LinePicture::PictureKeyNow(int32_t width, int32_t height) {
 
 // Prints the rows of one line the walk took that can reach the pixel rows [lo, hi).
 // A plain wrap on a surface with a pitch prints only those rows, each on the pixel row
-// the whole line's print would have used; any other line prints whole. A plain wrap
+// the whole line's print would have used; any other line prints whole. A stored wrap
 // with colours or tabs prints row by row in its runs' colours, on the same pixel rows.
 void LinePicture::PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, int64_t hi,
                            int32_t pitch) {
@@ -92,61 +92,39 @@ void LinePicture::PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, i
             return;
         }
     }
-    if (line.HasRuns() || line.HasTabs()) {
-        if (plain) {
-            PrintStyledRows(line, y, static_cast<int32_t>(first), static_cast<int32_t>(last));
-            return;
-        }
-        if (line.IsStoredWrap()) {
-            PrintStyledPieces(line, y);
-            return;
-        }
+    if ((line.HasRuns() || line.HasTabs()) && line.IsStoredWrap()) {
+        PrintStyledRows(line, y, static_cast<int32_t>(first), static_cast<int32_t>(last));
+        return;
     }
     line.BrokenLineInto(printScratch_);
     buffer.Print(printScratch_);
 }
 
-// Every printed row of a stored wrap whose text holds CR LF: the rows Print makes of its
-// BrokenLine, a wrap row split at each CR LF in it, in their runs' colours.
-void LinePicture::PrintStyledPieces(const clsLine& line, double y) {
-    host::Surface& buffer = host_.Buffer();
-    line.RunsInto(runsScratch_, colorsScratch_);
-    const host::OleColor fore = buffer.ForeColor(), back = buffer.BackColor();
-    const std::u16string_view text = line.Text();
-    int32_t printed = 0;
-    for (int32_t r = 0; r < line.RowCount(); ++r) {
-        const std::u16string_view row = line.Row(r);
-        for (size_t from = 0;;) {
-            const size_t to = std::min(row.find(u"\r\n", from), row.size());
-            const std::u16string_view piece = row.substr(from, to - from);
-            const auto begin = static_cast<uint32_t>(piece.data() - text.data());
-            buffer.SetCurrentY(static_cast<float>(y));
-            buffer.SetCurrentX(0);
-            buffer.PrintRuns(piece,
-                             text::RowRuns(runsScratch_, colorsScratch_, begin,
-                                           begin + static_cast<uint32_t>(piece.size()), fore, back),
-                             printed);
-            printed = host::CheckedAdd(printed, 1);
-            if (to == row.size()) break;
-            from = to + 2;
-        }
-    }
-}
-
-// Rows [first, last) of a plain wrap, each where PrintFrom of the whole line puts it.
+// Rows [first, last) of a stored wrap in their runs' colours, each where Print of the
+// whole BrokenLine puts it: a wrap row split at every CR LF in it (a plain wrap has
+// none, so its row r is printed row r).
 void LinePicture::PrintStyledRows(const clsLine& line, double y, int32_t first, int32_t last) {
     host::Surface& buffer = host_.Buffer();
     line.RunsInto(runsScratch_, colorsScratch_);
     // Runs in the control's colours print in the surface's, as the plain print does.
     const host::OleColor fore = buffer.ForeColor(), back = buffer.BackColor();
     const std::u16string_view text = line.Text();
+    int32_t printed = first;
     for (int32_t r = first; r < last; ++r) {
         const std::u16string_view row = line.Row(r);
-        const auto begin = static_cast<uint32_t>(row.data() - text.data());
-        const auto end = static_cast<uint32_t>(begin + row.size());
-        buffer.SetCurrentY(static_cast<float>(y));
-        buffer.SetCurrentX(0);
-        buffer.PrintRuns(row, text::RowRuns(runsScratch_, colorsScratch_, begin, end, fore, back), r);
+        for (size_t from = 0;;) {
+            const size_t to = std::min(row.find(u"\r\n", from), row.size());
+            const std::u16string_view piece = row.substr(from, to - from);
+            const auto begin = static_cast<uint32_t>(piece.data() - text.data());
+            const auto end = static_cast<uint32_t>(begin + piece.size());
+            buffer.SetCurrentY(static_cast<float>(y));
+            buffer.SetCurrentX(0);
+            buffer.PrintRuns(piece, text::RowRuns(runsScratch_, colorsScratch_, begin, end, fore, back),
+                             printed);
+            printed = host::CheckedAdd(printed, 1);
+            if (to == row.size()) break;
+            from = to + 2;
+        }
     }
 }
 

@@ -93,7 +93,6 @@ private:
     PictureKey PictureKeyNow(int32_t width, int32_t height);
     void PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, int64_t hi, int32_t pitch);
     void PrintStyledRows(const clsLine& line, double y, int32_t first, int32_t last);
-    void PrintStyledPieces(const clsLine& line, double y);
     bool PlanReuse(host::RegionHandle highlight, const PictureRecord& record,
                    const PictureKey& key, const std::vector<PictureLine>& fresh, int64_t rows,
                    int32_t& shift, std::vector<PixelBand>& bands) const;
