@@ -29,6 +29,7 @@ struct Setup {
     std::vector<std::u16string> rows;  // rows[0] is row 1, the bottom row
     float scaleHeight = 0;
     int32_t lineHeight = 0;
+    int32_t tabStop = 0;
 };
 
 using ambrel::layout::IsHighSurrogate;
@@ -49,6 +50,12 @@ int32_t Width(const Setup& s, const std::u16string& t, size_t i) {
     return s.widths[t[i] & 0xFF];
 }
 
+// Width of code unit i starting at x of its row: a tab reaches the next stop.
+int64_t WidthAtX(const Setup& s, const std::u16string& t, size_t i, int64_t x) {
+    if (t[i] != u'\t') return Width(s, t, i);
+    return s.tabStop > 0 ? s.tabStop - x % s.tabStop : 0;
+}
+
 // The hit test as the rules state it, with 64-bit sums (no overflow for these widths).
 void ReferenceHit(const Setup& s, float X, float Y, int64_t& col, int64_t& row) {
     const int64_t top = static_cast<int64_t>(s.rows.size());
@@ -61,7 +68,7 @@ void ReferenceHit(const Setup& s, float X, float Y, int64_t& col, int64_t& row) 
     const std::u16string& text = s.rows[static_cast<size_t>(row - 1)];
     int64_t prev = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        const int64_t sum = prev + Width(s, text, i);
+        const int64_t sum = prev + WidthAtX(s, text, i, prev);
         if (prev <= X && X < sum) { col = static_cast<int64_t>(i) + 1; return; }
         prev = sum;
     }
@@ -99,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (auto& w : s.widths) w = in.ConsumeIntegralInRange<int32_t>(0, 300);
     s.lineHeight = in.ConsumeIntegralInRange<int32_t>(1, 400);
     s.scaleHeight = static_cast<float>(in.ConsumeIntegralInRange<int32_t>(1, 6000));
+    s.tabStop = in.ConsumeIntegralInRange<int32_t>(0, 800);
     const size_t nRows = in.ConsumeIntegralInRange<size_t>(1, 40);
     for (size_t r = 0; r < nRows; ++r) {
         std::u16string text;
@@ -109,10 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 text.push_back(in.ConsumeIntegral<char16_t>());
                 continue;
             }
-            // Latin, a CJK ideograph, a whole pair, or a half of one alone.
-            static const char16_t kUnits[] = u"ab \u4E2D\xD83D\xDE00";
-            const size_t k = in.ConsumeIntegralInRange<size_t>(0, 6);
-            if (k == 6)
+            // Latin, a tab, a CJK ideograph, a whole pair, or a half of one alone.
+            static const char16_t kUnits[] = u"ab \t\u4E2D\xD83D\xDE00";
+            const size_t k = in.ConsumeIntegralInRange<size_t>(0, 7);
+            if (k == 7)
                 text += u"\U0001F600";
             else
                 text.push_back(kUnits[k]);
@@ -138,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int end = 0; end < 2; ++end) {
         const float X = position(0), Y = position(s.scaleHeight);
         float x = X, y = Y;
-        ambrel::HitTestPoint(x, y, rows, s.scaleHeight, s.lineHeight, widthOf);
+        ambrel::HitTestPoint(x, y, rows, s.scaleHeight, s.lineHeight, widthOf, s.tabStop);
         int64_t col = -1, row = -1;
         ReferenceHit(s, X, Y, col, row);
         FUZZ_CHECK(x == static_cast<float>(col) && y == static_cast<float>(row));
@@ -157,15 +165,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t r = lo; r <= hi; ++r) {
         const std::u16string& text = s.rows[static_cast<size_t>(r - 1)];
         std::u16string piece;
-        int64_t before = 0, taken = 0;
+        int64_t before = 0, taken = 0, x = 0;
         bool seenTaken = false;
         for (int32_t i = 1; i <= static_cast<int32_t>(text.size()); ++i) {
+            const int64_t w = WidthAtX(s, text, static_cast<size_t>(i - 1), x);
+            x += w;
             if (Taken(points, r, text, i)) {
                 piece += text[static_cast<size_t>(i - 1)];
-                taken += Width(s, text, static_cast<size_t>(i - 1));
+                taken += w;
                 seenTaken = true;
             } else if (!seenTaken && r == hi) {
-                before += Width(s, text, static_cast<size_t>(i - 1));
+                before += w;
             }
         }
         expected = r == lo ? piece : piece + u"\r\n" + expected;
@@ -176,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SelPoints swapped{points.nCurCol, points.nCurRow, points.nAnchorCol, points.nAnchorRow};
     FUZZ_CHECK(ambrel::SelectedText(swapped, rows) == expected);
 
-    const auto rects = ambrel::HighlightRects(points, rows, s.scaleHeight, s.lineHeight, widthOf);
+    const auto rects = ambrel::HighlightRects(points, rows, s.scaleHeight, s.lineHeight, widthOf, s.tabStop);
     FUZZ_CHECK(rects.size() == static_cast<size_t>(hi - lo + 1));
     for (int32_t r = lo; r <= hi; ++r) {
         const auto& rc = rects[static_cast<size_t>(r - lo)];

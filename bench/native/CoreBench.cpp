@@ -6,7 +6,8 @@
 // Views: 0 is the control's extent at creation (4800 x 3600 twips, 320 x 240 pixels at
 // 15 twips a pixel), 1 is a 1920 x 1080 pixel view. Lines are 80 characters of words:
 // log 0 is all ASCII, log 1 mixes in CJK words (about half its characters, none with a
-// code in the ANSI code page, so each is measured once and then taken from the cache).
+// code in the ANSI code page, so each is measured once and then taken from the cache),
+// log 2 is log 0 in four colour runs, log 3 log 0 with three tabs (LogText.h).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -34,9 +35,7 @@ View ViewOf(int64_t index) {
     return {1920.0f * kTwipsPerPixel, 1080.0f * kTwipsPerPixel};
 }
 
-std::u16string LineOf(int64_t log, uint32_t n, size_t length = 80) {
-    return log == 0 ? LogLine(n, length) : MixedLogLine(n, length);
-}
+std::u16string LineOf(int64_t log, uint32_t n, size_t length = 80) { return LogLineOf(log, n, length); }
 
 // A sited, resized control holding a full history of `history` lines of 80 characters.
 struct Log {
@@ -133,6 +132,8 @@ BENCHMARK(BM_AddLine)
     ->Args({0, 20, 0, 0})
     ->Args({0, 1000, 0, 0})
     ->Args({0, 1000, 0, 1})
+    ->Args({0, 1000, 0, 2})
+    ->Args({0, 1000, 0, 3})
     ->Args({0, 32767, 0, 0})
     ->Args({0, 32767, 10000, 0})
     ->Args({0, 1000000, 0, 0})
@@ -140,6 +141,8 @@ BENCHMARK(BM_AddLine)
     ->Args({1, 20, 0, 0})
     ->Args({1, 1000, 0, 0})
     ->Args({1, 1000, 0, 1})
+    ->Args({1, 1000, 0, 2})
+    ->Args({1, 1000, 0, 3})
     ->Args({1, 32767, 0, 0})
     ->Args({1, 32767, 10000, 0})
     ->Args({1, 1000000, 0, 0})

@@ -14,22 +14,8 @@
 namespace ambrel::bench {
 namespace {
 
-// 80 visible characters each. The coloured line is a build tool's error line: four
-// runs between five SGRs.
-std::u16string LineOfKind(int64_t kind, uint32_t n) {
-    std::u16string line = LogLine(n, 80);
-    if (kind == 1) {
-        const std::u16string esc(1, text::kEscape);
-        line.insert(60, esc + u"[0m");
-        line.insert(40, esc + u"[1;33m");
-        line.insert(30, esc + u"[0m");
-        line.insert(14, esc + u"[1;31m");
-        line.insert(0, esc + u"[32m");
-    } else if (kind == 2) {
-        for (const size_t at : {14u, 30u, 52u}) line[at] = text::kTab;
-    }
-    return line;
-}
+// 80 visible characters each (LogText.h); the coloured line is a build tool's.
+std::u16string LineOfKind(int64_t kind, uint32_t n) { return LogLineOf(kind == 0 ? 0 : kind + 1, n, 80); }
 
 void BM_ReadLine(benchmark::State& state) {
     std::array<std::u16string, 64> lines;

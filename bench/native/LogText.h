@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace ambrel::bench {
 
@@ -63,6 +64,36 @@ inline std::u16string MixedLogLine(uint32_t n, size_t length = 80) {
     }
     s.resize(length);
     return s;
+}
+
+// The log line of a build tool with colour: the same 80 visible characters as LogLine,
+// in four colour runs between five colour sequences (ESC [ ... m).
+inline std::u16string ColouredLogLine(uint32_t n, size_t length = 80) {
+    std::u16string line = LogLine(n, length);
+    const std::u16string esc(1, u'\x1B');
+    for (const auto& [at, sgr] : {std::pair<size_t, const char16_t*>{60, u"[0m"}, {40, u"[1;33m"},
+                                  {30, u"[0m"}, {14, u"[1;31m"}, {0, u"[32m"}})
+        if (at <= line.size()) line.insert(at, esc + sgr);
+    return line;
+}
+
+// LogLine with three of its spaces' places taken by tabs: a table's columns.
+inline std::u16string TabbedLogLine(uint32_t n, size_t length = 80) {
+    std::u16string line = LogLine(n, length);
+    for (const size_t at : {14u, 30u, 52u})
+        if (at < line.size()) line[at] = u'\t';
+    return line;
+}
+
+// The logs the benchmarks feed, by number: 0 LogLine, 1 MixedLogLine, 2 ColouredLogLine,
+// 3 TabbedLogLine.
+inline std::u16string LogLineOf(int64_t log, uint32_t n, size_t length = 80) {
+    switch (log) {
+        case 1: return MixedLogLine(n, length);
+        case 2: return ColouredLogLine(n, length);
+        case 3: return TabbedLogLine(n, length);
+        default: return LogLine(n, length);
+    }
 }
 
 }  // namespace ambrel::bench

@@ -4,6 +4,9 @@
 //   1,000,000 lines of 80 characters put into the store and each wrapped as the drawing
 //   pass wraps it (a million pushes drawn one by one would take minutes; what the store
 //   holds afterwards is the same), then a NumLines put bringing the scroll bar in step.
+// and a third: 32,767 lines through AddLine that show the same 80 characters in four
+// colour runs (LogText.h's coloured log; its rows end in _coloured, and
+// runs_per_line says how many runs each holds).
 // The program prints, as CSV rows "metric,value", what that cost (the second run's rows
 // end in _1m):
 //   heap      bytes the C library's allocator hands out, before and after (mallinfo2)
@@ -21,6 +24,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "LogText.h"
 #include "control/AmbrelBox.h"
@@ -62,13 +66,15 @@ struct Control {
 
 // Fills the control with `lines` lines and prints the rows of what they hold. False when
 // the control did not take them.
-bool Measure(Control& c, int32_t lines, bool throughAddLine, const std::string& suffix) {
+bool Measure(Control& c, int32_t lines, bool throughAddLine, const std::string& suffix,
+             int64_t log = 0) {
     int32_t limit = lines;
     c.box->SetNumLines(limit);
     const size_t heapBefore = HeapBytes();
     const size_t residentBefore = ResidentBytes();
     if (throughAddLine) {
-        for (int32_t i = 0; i < lines; ++i) c.box->AddLine(bench::LogLine(static_cast<uint32_t>(i), kChars));
+        for (int32_t i = 0; i < lines; ++i)
+            c.box->AddLine(bench::LogLineOf(log, static_cast<uint32_t>(i), kChars));
     } else {
         clsLines& store = c.Lines();
         for (int32_t i = 0; i < lines; ++i) {
@@ -119,6 +125,14 @@ int main() {
     {
         Control c;
         if (!Measure(c, 32767, true, "")) return 1;
+    }
+    {
+        Control c;
+        if (!Measure(c, 32767, true, "_coloured", 2)) return 1;
+        std::vector<text::ColorRun> runs;
+        std::vector<uint32_t> colors;
+        c.Lines().Item(1).RunsInto(runs, colors);
+        Row("runs_per_line_coloured", static_cast<double>(runs.size()));
     }
     Control c;
     if (!Measure(c, 1000000, false, "_1m")) return 1;

@@ -1,7 +1,9 @@
 // Log views side by side under Wine: lines of 80 characters into the control, the EDIT
 // and RichEdit logs and the floor, each a visible window, all in one process. The floor
 // and the control also take a mixed log ("mixed": about half its characters CJK, none
-// of them in the ANSI code page) beside the Latin one.
+// of them in the ANSI code page) beside the Latin one, and the control a coloured log
+// ("coloured": the Latin lines in four colour runs) and a tabbed one ("tabbed": three
+// tabs a line).
 //
 // For every view size and history limit, every log is created and filled to its limit
 // once; then, for several rounds, each log in turn (the order rotates from round to
@@ -105,22 +107,24 @@ std::string Key(const std::wstring& view, int limit, const std::wstring& log = {
     return key;
 }
 
+// The logs by number, as LogText.h's LogLineOf takes them.
+constexpr int kLogs = 4;
+const wchar_t* const kLogNames[kLogs] = {L"", L" mixed", L" coloured", L" tabbed"};
+
 // Lines oldest first; `from` numbers them so every line differs.
-std::vector<std::u16string> MakeLines(uint32_t from, size_t count, bool mixed = false) {
+std::vector<std::u16string> MakeLines(uint32_t from, size_t count, int log = 0) {
     std::vector<std::u16string> lines;
     lines.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        const auto n = from + static_cast<uint32_t>(i);
-        lines.push_back(mixed ? MixedLogLine(n, kLineChars) : LogLine(n, kLineChars));
-    }
+    for (size_t i = 0; i < count; ++i)
+        lines.push_back(LogLineOf(log, from + static_cast<uint32_t>(i), kLineChars));
     return lines;
 }
 
 struct Entry {
     std::unique_ptr<LogView> log;
     int back = 0;
-    bool mixed = false;
-    std::wstring Name() const { return log->Name() + (mixed ? L" mixed" : L""); }
+    int kind = 0;  // which log it takes (kLogNames)
+    std::wstring Name() const { return log->Name() + kLogNames[kind]; }
     std::vector<double> linesPerSecond;  // one per round
     size_t next = 0;                     // next line of the feed
 };
@@ -205,39 +209,42 @@ double ResizeMs(LogView& log, const ViewSpec& view, double seconds) {
 
 void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Result>& results,
                std::vector<std::string>& memoryRows) {
-    const std::vector<std::u16string> history[2] = {MakeLines(0, static_cast<size_t>(limit)),
-                                                    MakeLines(0, static_cast<size_t>(limit), true)};
-    const std::vector<std::u16string> feeds[2] = {MakeLines(1u << 20, 4096),
-                                                  MakeLines(1u << 20, 4096, true)};
+    std::vector<std::u16string> history[kLogs], feeds[kLogs];
+    for (int k = 0; k < kLogs; ++k) {
+        history[k] = MakeLines(0, static_cast<size_t>(limit), k);
+        feeds[k] = MakeLines(1u << 20, 4096, k);
+    }
     const int back = std::min(10000, limit / 2);
 
     using Maker = std::function<std::unique_ptr<LogView>()>;
     struct Made {
         int back;
-        bool mixed;
+        int kind;
         Maker make;
     };
     // The tall line is added again before every kTallEvery lines: each batch chunk.
     constexpr int kTallEvery = 4;
     const std::vector<Made> makers = {
-        {0, false, [&] { return MakeFloor(view, limit); }},
-        {0, false, [&] { return MakeScrollFloor(view, limit, false); }},
-        {0, false, [&] { return MakeScrollFloor(view, limit, true); }},
-        {0, false, [&] { return MakeAmbrelLog(view, limit, 0); }},
-        {0, false, [&] { return MakeAmbrelLogWithoutUia(view, limit); }},
-        {0, false, [&] { return MakeAtlLog(view, limit); }},
-        {2 * kTallEvery, false, [&] { return MakeAmbrelTallLog(view, limit, 2000000, kTallEvery); }},
-        {back, false, [&] { return MakeAmbrelLog(view, limit, back); }},
+        {0, 0, [&] { return MakeFloor(view, limit); }},
+        {0, 0, [&] { return MakeScrollFloor(view, limit, false); }},
+        {0, 0, [&] { return MakeScrollFloor(view, limit, true); }},
+        {0, 0, [&] { return MakeAmbrelLog(view, limit, 0); }},
+        {0, 0, [&] { return MakeAmbrelLogWithoutUia(view, limit); }},
+        {0, 0, [&] { return MakeAtlLog(view, limit); }},
+        {2 * kTallEvery, 0, [&] { return MakeAmbrelTallLog(view, limit, 2000000, kTallEvery); }},
+        {back, 0, [&] { return MakeAmbrelLog(view, limit, back); }},
         // Held back 500 lines: the thumb moves every few lines in a history of thousands.
-        {limit >= 1000 && back != 500 ? 500 : 0, false,
+        {limit >= 1000 && back != 500 ? 500 : 0, 0,
          [&]() -> std::unique_ptr<LogView> {
              if (limit < 1000 || back == 500) return nullptr;
              return MakeAmbrelLog(view, limit, 500);
          }},
-        {0, false, [&] { return o.peers ? MakeEditLog(view, limit) : nullptr; }},
-        {0, false, [&] { return o.peers ? MakeRichEditLog(view, limit) : nullptr; }},
-        {0, true, [&] { return MakeFloor(view, limit); }},
-        {0, true, [&] { return MakeAmbrelLog(view, limit, 0); }},
+        {0, 0, [&] { return o.peers ? MakeEditLog(view, limit) : nullptr; }},
+        {0, 0, [&] { return o.peers ? MakeRichEditLog(view, limit) : nullptr; }},
+        {0, 1, [&] { return MakeFloor(view, limit); }},
+        {0, 1, [&] { return MakeAmbrelLog(view, limit, 0); }},
+        {0, 2, [&] { return MakeAmbrelLog(view, limit, 0); }},
+        {0, 3, [&] { return MakeAmbrelLog(view, limit, 0); }},
     };
     std::vector<Entry> entries;
     for (const Made& m : makers) {
@@ -246,9 +253,9 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
         e.log = m.make();
         if (!e.log) continue;
         e.back = m.back;
-        e.mixed = m.mixed;
+        e.kind = m.kind;
         const double start = Now();
-        e.log->Prefill(history[e.mixed]);
+        e.log->Prefill(history[e.kind]);
         Pump();
         const double after = WorkingSet();
         std::fprintf(stderr, "  %-22s filled to %d lines in %.2f s\n", Narrow(e.Name()).c_str(),
@@ -267,7 +274,7 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
             Entry& e = entries[(k + static_cast<size_t>(round)) % entries.size()];
             Show(*e.log, entries);
             Pump();
-            e.linesPerSecond.push_back(Batch(e, feeds[e.mixed], o.seconds));
+            e.linesPerSecond.push_back(Batch(e, feeds[e.kind], o.seconds));
             Pump();
         }
     }

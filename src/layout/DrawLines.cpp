@@ -6,6 +6,7 @@
 
 #include "host/Arith.h"
 #include "store/clsLines.h"
+#include "text/ColorRun.h"
 
 namespace ambrel::layout {
 
@@ -72,23 +73,59 @@ PictureKey LinePicture::PictureKeyNow(int32_t width, int32_t height) {
 
 // Prints the rows of one line the walk took that can reach the pixel rows [lo, hi).
 // A plain wrap on a surface with a pitch prints only those rows, each on the pixel row
-// the whole line's print would have used; any other line prints whole.
+// the whole line's print would have used; any other line prints whole. A stored wrap
+// with colours or tabs prints row by row in its runs' colours, on the same pixel rows.
 void LinePicture::PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, int64_t hi,
                            int32_t pitch) {
     host::Surface& buffer = host_.Buffer();
     buffer.SetCurrentY(static_cast<float>(y));
     buffer.SetCurrentX(0);
-    if (pitch > 0 && line.IsPlainWrap()) {
-        const int64_t rows = line.RowCount();
-        const int64_t first = std::max<int64_t>(FloorDiv(lo - top, pitch) - kInkRows, 0);
-        const int64_t last = std::min<int64_t>(FloorDiv(hi - 1 - top, pitch) + 1 + kInkRows, rows);
+    const bool plain = line.IsPlainWrap();
+    int64_t first = 0, last = line.RowCount();
+    if (pitch > 0 && plain) {
+        first = std::max<int64_t>(FloorDiv(lo - top, pitch) - kInkRows, 0);
+        last = std::min<int64_t>(FloorDiv(hi - 1 - top, pitch) + 1 + kInkRows, last);
         if (first >= last) return;
-        line.RowsInto(printScratch_, static_cast<int32_t>(first), static_cast<int32_t>(last));
-        buffer.PrintFrom(printScratch_, static_cast<int32_t>(first));
+        if (!line.HasRuns() && !line.HasTabs()) {
+            line.RowsInto(printScratch_, static_cast<int32_t>(first), static_cast<int32_t>(last));
+            buffer.PrintFrom(printScratch_, static_cast<int32_t>(first));
+            return;
+        }
+    }
+    if ((line.HasRuns() || line.HasTabs()) && line.IsStoredWrap()) {
+        PrintStyledRows(line, y, static_cast<int32_t>(first), static_cast<int32_t>(last));
         return;
     }
     line.BrokenLineInto(printScratch_);
     buffer.Print(printScratch_);
+}
+
+// Rows [first, last) of a stored wrap in their runs' colours, each where Print of the
+// whole BrokenLine puts it: a wrap row split at every CR LF in it (a plain wrap has
+// none, so its row r is printed row r).
+void LinePicture::PrintStyledRows(const clsLine& line, double y, int32_t first, int32_t last) {
+    host::Surface& buffer = host_.Buffer();
+    line.RunsInto(runsScratch_, colorsScratch_);
+    // Runs in the control's colours print in the surface's, as the plain print does.
+    const host::OleColor fore = buffer.ForeColor(), back = buffer.BackColor();
+    const std::u16string_view text = line.Text();
+    int32_t printed = first;
+    for (int32_t r = first; r < last; ++r) {
+        const std::u16string_view row = line.Row(r);
+        for (size_t from = 0;;) {
+            const size_t to = std::min(row.find(u"\r\n", from), row.size());
+            const std::u16string_view piece = row.substr(from, to - from);
+            const auto begin = static_cast<uint32_t>(piece.data() - text.data());
+            const auto end = static_cast<uint32_t>(begin + piece.size());
+            buffer.SetCurrentY(static_cast<float>(y));
+            buffer.SetCurrentX(0);
+            buffer.PrintRuns(piece, text::RowRuns(runsScratch_, colorsScratch_, begin, end, fore, back),
+                             printed);
+            printed = host::CheckedAdd(printed, 1);
+            if (to == row.size()) break;
+            from = to + 2;
+        }
+    }
 }
 
 void LinePicture::DrawLines(host::RegionHandle highlight) { DrawPass(highlight, false, true); }

@@ -18,6 +18,7 @@
 #include "host/Host.h"
 #include "layout/CharWidths.h"
 #include "layout/Picture.h"
+#include "text/ColorRun.h"
 
 namespace ambrel {
 class clsLine;
@@ -62,6 +63,8 @@ public:
     // pctDisplay in its current font; the other characters are forgotten.
     void MeasureChars();
     int32_t LineHeight() const { return nLineHeight; }
+    // The distance of tab stops, scale units (layout/TabStops.h).
+    int32_t TabStop() const { return nTabStop; }
     // The width of code unit i of a row, as wrapping measures it.
     int32_t CharWidth(std::u16string_view row, size_t i) { return charWidths_.WidthAt(row, i); }
     int32_t CalcGen() const { return nCalcGen; }
@@ -89,6 +92,7 @@ private:
     void DrawPass(host::RegionHandle highlight, bool reuse, bool alwaysCopy);
     PictureKey PictureKeyNow(int32_t width, int32_t height);
     void PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, int64_t hi, int32_t pitch);
+    void PrintStyledRows(const clsLine& line, double y, int32_t first, int32_t last);
     bool PlanReuse(host::RegionHandle highlight, const PictureRecord& record,
                    const PictureKey& key, const std::vector<PictureLine>& fresh, int64_t rows,
                    int32_t& shift, std::vector<PixelBand>& bands) const;
@@ -99,6 +103,7 @@ private:
     // State, each field's meaning and what holds of it.
     std::array<int32_t, 256> aWidths{};  // width of each ANSI code, scale units
     int32_t nLineHeight = 0;             // height of "Z", scale units
+    int32_t nTabStop = 0;                // eight average character widths, scale units
     int32_t nCalcGen = 0;                // layout generation; only ever grows
     int32_t nMaxMargin = 15;             // backs MaxMargin
     host::OleColor colorFore = host::kSysButtonText;  // backs ForeColor
@@ -106,9 +111,11 @@ private:
 
     // Caches, not settings: the width of every character (aWidths for those with an ANSI
     // code, measured on pctDisplay and kept until the next MeasureChars for the rest);
-    // BrokenLine of the line being printed; what the buffer holds.
+    // BrokenLine of the line being printed; its runs; what the buffer holds.
     CharWidths charWidths_;
     std::u16string printScratch_;
+    std::vector<text::ColorRun> runsScratch_;  // the runs of the line being printed
+    std::vector<uint32_t> colorsScratch_;      // and its true colours
     PictureRecord record_;
     int64_t fontCopies_ = 0;     // copies to the surfaces' fonts so far
     bool fullPassOnly_ = false;  // tests only: every push takes the full pass

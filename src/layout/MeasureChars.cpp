@@ -1,8 +1,9 @@
 // Character metrics: the width of every ANSI code and the row height, measured on
-// pctDisplay in its current font and kept as whole scale units. Characters without an
+// pctDisplay in its current font and kept as whole scale units, and the tab stop. Characters without an
 // ANSI code are measured as they are met; measuring again forgets them.
 #include "host/Arith.h"
 #include "layout/LinePicture.h"
+#include "layout/TabStops.h"
 
 namespace ambrel::layout {
 
@@ -15,6 +16,10 @@ void LinePicture::MeasureChars() {
         aWidths[static_cast<size_t>(i)] = host::ToLong(display.TextWidth(one));
     }
     nLineHeight = host::ToLong(display.TextHeight(u"Z"));
+    // A stop too wide for a 32-bit width is held at the widest: any tab then reaches
+    // past every row, and a font that wide measures the rest of its text as it did.
+    const double stop = static_cast<double>(kCharsPerTab) * display.AveCharWidth();
+    nTabStop = !(stop > 0) ? 0 : stop >= INT32_MAX ? INT32_MAX : host::ToLong(stop);
 }
 
 }  // namespace ambrel::layout

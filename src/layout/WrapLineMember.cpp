@@ -3,6 +3,7 @@
 
 #include "layout/LinePicture.h"
 #include "layout/WrapLine.h"
+#include "layout/WrapTabbed.h"
 #include "store/clsLine.h"
 
 namespace ambrel::layout {
@@ -16,7 +17,9 @@ void LinePicture::WrapLine(clsLine& line) try {
     line.SetRowCount(rowCount);
     std::vector<int32_t> rowStarts;
     try {
-        rowStarts = WrapText(line.Text(), widthOf, available, nMaxMargin, rowCount);
+        rowStarts = line.HasTabs()
+                        ? WrapTabbedText(line.Text(), widthOf, available, nMaxMargin, nTabStop, rowCount)
+                        : WrapText(line.Text(), widthOf, available, nMaxMargin, rowCount);
     } catch (...) {
         // A failed wrap keeps the old BrokenLine and LastCalc, so the next pass tries
         // again; RowCount shows how far it got.

@@ -43,7 +43,8 @@ void Drag::End() {
 
 void Drag::HitTest(float& x, float& y) {
     HitTestPoint(x, y, *colRows, host_.ScaleHeight(), picture_.LineHeight(),
-                 [this](std::u16string_view row, size_t i) { return picture_.CharWidth(row, i); });
+                 [this](std::u16string_view row, size_t i) { return picture_.CharWidth(row, i); },
+                 picture_.TabStop());
 }
 
 std::u16string Drag::GetSelectedText() { return SelectedText(selPoints, *colRows); }
@@ -53,7 +54,8 @@ void Drag::DrawSelection() {
     OwnedRegion hNew(gdi, gdi.CreateRectRgn(0, 0, 0, 0));
     const std::vector<RowRect> rects =
         HighlightRects(selPoints, *colRows, host_.ScaleHeight(), picture_.LineHeight(),
-                       [this](std::u16string_view row, size_t i) { return picture_.CharWidth(row, i); });
+                       [this](std::u16string_view row, size_t i) { return picture_.CharWidth(row, i); },
+                 picture_.TabStop());
     // Horizontal values convert with ScaleX and vertical ones with ScaleY, as the
     // drawing pass converts its size, so the highlight lines up with the printed rows
     // also where the two ratios differ.

@@ -1,27 +1,31 @@
 #include "selection/Highlight.h"
 
 #include "host/Arith.h"
+#include "layout/TabStops.h"
 #include "selection/SelectionRange.h"
 
 namespace ambrel {
 
 std::vector<RowRect> HighlightRects(const SelPoints& points, const Rows& rows, float scaleHeight,
-                                    int32_t nLineHeight, const UnitWidthFn& widthOf) {
+                                    int32_t nLineHeight, const UnitWidthFn& widthOf,
+                                    int32_t tabStop) {
     const SelOrdered range = OrderSelection(points);
     std::vector<RowRect> rects;
     for (int32_t r = range.nLoRow; r <= range.nHiRow; ++r) {
         const std::u16string& s = rows.Item(r);
         const RowPart part = PartOfRowText(range, r, s);
+        // x of the part's start and end on the row, tabs measured where they stand.
         int32_t left = 0;
-        int32_t width = 0;
+        int32_t x = 0;
         const size_t takenEnd = static_cast<size_t>(part.before + part.taken);
         for (size_t i = 0; i < takenEnd; ++i) {
-            int32_t& sum = i < static_cast<size_t>(part.before) ? left : width;
-            sum = host::CheckedAdd(sum, widthOf(s, i));
+            if (i == static_cast<size_t>(part.before)) left = x;
+            x = host::CheckedAdd(x, layout::WidthInRow(widthOf, s, i, x, tabStop));
         }
+        if (takenEnd == static_cast<size_t>(part.before)) left = x;
         RowRect rect;
         rect.left = left;
-        rect.right = host::CheckedAdd(left, width);
+        rect.right = x;
         rect.top = host::ToLong(static_cast<double>(scaleHeight) -
                                 static_cast<double>(host::CheckedMul(nLineHeight, r)));
         rect.bottom = host::CheckedAdd(rect.top, nLineHeight);

@@ -19,15 +19,16 @@ struct RowRect {
 
 // The rectangles of rows nLoRow..nHiRow, bottom row first. left is the width of the
 // characters before the range on the row, right adds the width of the characters it
-// takes; top is scaleHeight - nLineHeight * r rounded half to even, bottom top +
+// takes (a tab's width where it stands, stops tabStop apart); top is scaleHeight - nLineHeight * r rounded half to even, bottom top +
 // nLineHeight. An empty part gives an empty rectangle. Raises overflow when a sum or
 // the product leaves the signed 32-bit range.
 std::vector<RowRect> HighlightRects(const SelPoints& points, const Rows& rows, float scaleHeight,
-                                    int32_t nLineHeight, const UnitWidthFn& widthOf);
+                                    int32_t nLineHeight, const UnitWidthFn& widthOf,
+                                    int32_t tabStop);
 inline std::vector<RowRect> HighlightRects(const SelPoints& points, const Rows& rows,
                                            float scaleHeight, int32_t nLineHeight,
-                                           const CharWidthFn& widthOf) {
-    return HighlightRects(points, rows, scaleHeight, nLineHeight, ByUnit(widthOf));
+                                           const CharWidthFn& widthOf, int32_t tabStop) {
+    return HighlightRects(points, rows, scaleHeight, nLineHeight, ByUnit(widthOf), tabStop);
 }
 
 }  // namespace ambrel

@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "host/Arith.h"
+#include "layout/TabStops.h"
 
 namespace ambrel {
 
 void HitTestPoint(float& x, float& y, const Rows& rows, float scaleHeight, int32_t nLineHeight,
-                  const UnitWidthFn& widthOf) {
+                  const UnitWidthFn& widthOf, int32_t tabStop) {
     const float X = x;
     const float Y = y;
     const float topRow = static_cast<float>(rows.Count());
@@ -36,7 +37,7 @@ void HitTestPoint(float& x, float& y, const Rows& rows, float scaleHeight, int32
     const std::u16string& s = rows.Item(host::ToLong(row));
     int32_t prev = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        const int32_t sum = host::CheckedAdd(prev, widthOf(s, i));
+        const int32_t sum = host::CheckedAdd(prev, layout::WidthInRow(widthOf, s, i, prev, tabStop));
         if (prev <= static_cast<double>(X) && static_cast<double>(X) < sum) {
             x = static_cast<float>(i + 1);
             return;

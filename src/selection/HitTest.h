@@ -10,16 +10,17 @@ namespace ambrel {
 // both whole numbers. Positions are in scale units, y growing downward from the top
 // edge; scaleHeight is the bottom edge and every row a band nLineHeight high. Row r
 // takes scaleHeight - r*h < y <= scaleHeight - (r-1)*h, so a boundary belongs to the
-// upper row; character i takes [sum of widths 1..i-1, sum of widths 1..i).
+// upper row; character i takes [sum of widths 1..i-1, sum of widths 1..i), a tab's width
+// taken where it stands with stops tabStop apart (layout/TabStops.h).
 //   above the top edge, or above the top row:  (1, rows.Count())
 //   below the bottom edge:                     (length of row 1, 1)
 //   right of a row's text, or left of it:      (length of the row, row)
 // rows must hold at least one row. Raises overflow if a row's widths overflow.
 void HitTestPoint(float& x, float& y, const Rows& rows, float scaleHeight, int32_t nLineHeight,
-                  const UnitWidthFn& widthOf);
+                  const UnitWidthFn& widthOf, int32_t tabStop);
 inline void HitTestPoint(float& x, float& y, const Rows& rows, float scaleHeight,
-                         int32_t nLineHeight, const CharWidthFn& widthOf) {
-    HitTestPoint(x, y, rows, scaleHeight, nLineHeight, ByUnit(widthOf));
+                         int32_t nLineHeight, const CharWidthFn& widthOf, int32_t tabStop) {
+    HitTestPoint(x, y, rows, scaleHeight, nLineHeight, ByUnit(widthOf), tabStop);
 }
 
 }  // namespace ambrel

@@ -8,6 +8,10 @@
 // keeps that string as given, behind the text. Either way every value read back is the
 // one last written.
 //
+// A line given with escape sequences keeps only its visible text as Text; its colour runs
+// and true colours, when it has any, sit in front of the text in the same block, so a
+// record without them holds nothing more than its text.
+//
 // Every put builds its new block before it lets go of the old one: a put that cannot get
 // memory raises std::bad_alloc and leaves the record as it was.
 #pragma once
@@ -16,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/ColorRun.h"
 
 namespace ambrel {
 
@@ -30,9 +36,21 @@ public:
     std::u16string BrokenLine() const;
     void SetBrokenLine(std::u16string_view NewValue);
     // Good until the next put of Text or BrokenLine or of the row starts.
-    std::u16string_view Text() const noexcept { return {block_.get(), static_cast<size_t>(length_)}; }
-    // Raises overflow for a text longer than a 32-bit count.
+    std::u16string_view Text() const noexcept { return {TextBegin(), static_cast<size_t>(length_)}; }
+    // Raises overflow for a text longer than a 32-bit count. The record has no colours
+    // afterwards.
     void SetText(std::u16string_view NewValue);
+    // The line as a program wrote it: its escape sequences are taken out (text/LineStyle.h)
+    // and its colours kept. A line without an ESC is stored as SetText stores it, after
+    // the one scan that tells.
+    void SetLine(std::u16string_view line);
+    // The line holds colour runs (then it also has RunsInto's runs).
+    bool HasRuns() const noexcept { return styleUnits_ != 0; }
+    // Text holds a tab: its widths depend on where it stands.
+    bool HasTabs() const noexcept { return tabs_; }
+    // The colour runs and the true colours (replacing the contents of both; nothing is
+    // allocated once they have grown large enough). Both empty for a line without runs.
+    void RunsInto(std::vector<text::ColorRun>& runs, std::vector<uint32_t>& trueColors) const;
     int32_t RowCount() const noexcept { return rowCount_; }
     void SetRowCount(int32_t NewValue) noexcept {
         rowCount_ = NewValue;
@@ -59,9 +77,10 @@ public:
     uint64_t Stamp() const noexcept { return stamp_; }
     // True when BrokenLine is the stored wrap, RowCount counts its rows and Text holds
     // no CR or LF: then the printed rows are exactly the wrap's rows, RowCount of them.
-    bool IsPlainWrap() const noexcept {
-        return brokenIsWrap_ && !textBreaks_ && rowCount_ == extra_ + 1;
-    }
+    bool IsPlainWrap() const noexcept { return IsStoredWrap() && !textBreaks_; }
+    // True when BrokenLine is the stored wrap and RowCount counts its rows: then the
+    // printed rows are the wrap's rows, each split once more at every CR LF in it.
+    bool IsStoredWrap() const noexcept { return brokenIsWrap_ && rowCount_ == extra_ + 1; }
     // Row r (0-based, 0..RowCount - 1) of a plain wrap, a view into Text.
     std::u16string_view Row(int32_t r) const noexcept;
     // Rows [first, last) of a plain wrap joined by CR LF into out (replacing its
@@ -73,11 +92,18 @@ public:
 
 private:
     int32_t RowStart(int32_t i) const noexcept;  // start i of the stored wrap (0-based)
-    // A block of Text followed by `extraUnits` code units, the text copied in.
-    static std::unique_ptr<char16_t[]> NewBlock(std::u16string_view text, size_t extraUnits);
+    const char16_t* TextBegin() const noexcept { return block_.get() + styleUnits_; }
+    // A block of this record's style units, then text, then `extraUnits` code units; the
+    // style and the text copied in.
+    std::unique_ptr<char16_t[]> NewBlock(std::u16string_view text, size_t extraUnits) const;
+    // Text put with the given style (null: none) and tab mark, the BrokenLine kept.
+    void Store(std::u16string_view NewValue, const std::vector<text::ColorRun>* runs,
+               const std::vector<uint32_t>* trueColors, bool tabs);
 
-    // Text's code units, then either the row starts (two units each, low half first) or
-    // the put BrokenLine's units. Null when both are empty.
+    // The style units (only with runs: when the line has true colours, their count and
+    // each colour in two units; then every run in four units), then Text's code
+    // units, then either the row starts (two units each, low half first) or the put
+    // BrokenLine's units. Null when all are empty.
     std::unique_ptr<char16_t[]> block_;
     int32_t length_ = 0;  // Text's length
     // While brokenIsWrap_: the number of row starts. Otherwise the length of the put
@@ -88,6 +114,9 @@ private:
     uint64_t stamp_ = 0;
     bool brokenIsWrap_ = false;
     bool textBreaks_ = false;  // Text holds a CR or an LF
+    bool tabs_ = false;        // Text holds a tab
+    bool trueColors_ = false;  // the style starts with a table of true colours
+    uint32_t styleUnits_ = 0;  // code units of the style in front of Text; 0: no runs
 
     static uint64_t NextStamp() noexcept;
 };

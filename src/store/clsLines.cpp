@@ -4,7 +4,7 @@ namespace ambrel {
 
 clsLine& clsLines::Add(const std::u16string& line) {
     clsLine record;
-    record.SetText(line);
+    record.SetLine(line);
     if (colLines.Count() >= 1)
         colLines.AddBefore(std::move(record), 1);
     else

@@ -16,7 +16,8 @@ class clsLines {
 public:
     using Iterator = host::Collection<clsLine>::Items::iterator;
 
-    // A new record with Text = line, inserted as item 1.
+    // A new record of line (clsLine::SetLine: its visible text and colours), inserted as
+    // item 1.
     clsLine& Add(const std::u16string& line);
     // Raise subscript out of range for an index outside 1..Count; nothing changes.
     clsLine& Item(int32_t nLine) { return colLines.Item(nLine); }

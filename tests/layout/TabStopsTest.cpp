@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/Errors.h"
+#include "layout/WrapTabbed.h"
 
 using namespace ambrel;
 
@@ -69,6 +70,31 @@ TEST(TabStops, RowPositionsTakeTheTextAwareWidthAndRaiseOverflow) {
               (std::vector<int32_t>{0, 25, 25, 80, 90}));
     auto huge = [](char16_t) { return 0x40000000; };
     EXPECT_THROW(layout::RowPositions(u"aa\t", 0, 3, huge, 0x7FFFFFFF), host::RuntimeError);
+}
+
+TEST(TabStops, TheWrapTakesEachTabsWidthWhereItStandsOnItsRow) {
+    // Every other unit is 10 wide, stops 40 apart.
+    const auto widthOf = [](char16_t c) { return c == u'\t' ? 1000 : 10; };
+    struct Case {
+        const char* rule;
+        std::u16string text;
+        double available;
+        std::vector<int32_t> starts;
+    };
+    const std::vector<Case> cases = {
+        {"a tab inside the row", u"ab\tc", 60, {}},
+        {"a tab on a stop advances a whole stop and breaks hard", u"abcd\te", 60, {4}},
+        // Carried onto the new row " c\t" is 40 wide, though it took 60 where it stood.
+        {"a tab carried by a soft break is measured on the new row", u"ab c\tdddd", 50, {2, 6}},
+        {"a tab at a row's end", u"abc d\tef", 45, {3, 6}},
+        {"a tab that overflows alone starts the next row a stop wide", u"a\t\tb", 50, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        int32_t rows = 0;
+        EXPECT_EQ(layout::WrapTabbedText(c.text, widthOf, c.available, 15, 40, rows), c.starts);
+        EXPECT_EQ(rows, static_cast<int32_t>(c.starts.size()) + 1);
+    }
 }
 
 }  // namespace

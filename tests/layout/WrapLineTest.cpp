@@ -8,6 +8,7 @@
 #include "support/ControlRig.h"
 #include "layout/SurrogatePairs.h"
 #include "layout/WrapLine.h"
+#include "layout/WrapTabbed.h"
 
 using namespace ambrel;
 using ambrel::test::ErrorOf;
@@ -87,9 +88,10 @@ TEST(WrapText, BreaksRowsThatFitByTheMarginRule) {
 TEST(WrapText, EveryRowFitsAndSoftBreaksExactlyWhenTheCarriedPartFitsWithinTheMargin) {
     std::mt19937 rng(18);
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    // Units: space, two letters, a wide letter, a zero-width mark, and a pair (width on
-    // its first half, 0 on its second).
-    const std::u16string alphabet = u" abWz";
+    // Units: space, two letters, a wide letter, a zero-width mark, a tab (its width where
+    // it stands, WrapTabbedText's input), and a pair (width on its first half, 0 on its
+    // second).
+    const std::u16string alphabet = u" abWz\t";
     const std::u16string pair = u"\U0001F600";
     int soft = 0, hard = 0;
     for (int trial = 0; trial < 3000; ++trial) {
@@ -111,10 +113,14 @@ TEST(WrapText, EveryRowFitsAndSoftBreaksExactlyWhenTheCarriedPartFitsWithinTheMa
             else
                 text += alphabet[static_cast<size_t>(k)];
         }
+        width[u'\t'] = pick(0, 9);  // the glyph's width, never a tab's
+        const int32_t stop = trial % 13 == 0 ? 0 : pick(1, 40);
         const auto widthOf = [&](char16_t c) { return width.at(c); };
-        const auto sum = [&](size_t from, size_t to) {  // 0-based, [from, to)
+        // 0-based [from, to), standing at the start of a row.
+        const auto sum = [&](size_t from, size_t to) {
             int64_t total = 0;
-            for (size_t k = from; k < to; ++k) total += width.at(text[k]);
+            for (size_t k = from; k < to; ++k)
+                total += text[k] != u'\t' ? width.at(text[k]) : stop > 0 ? stop - total % stop : 0;
             return total;
         };
         const auto chars = [&](const std::u16string& row) {
@@ -124,7 +130,15 @@ TEST(WrapText, EveryRowFitsAndSoftBreaksExactlyWhenTheCarriedPartFitsWithinTheMa
         };
 
         int32_t numLines = 0;
-        const auto starts = layout::WrapText(text, widthOf, available, margin, numLines);
+        const bool tabs = text.find(u'\t') != std::u16string::npos;
+        const auto starts = tabs ? layout::WrapTabbedText(text, widthOf, available, margin, stop, numLines)
+                                 : layout::WrapText(text, widthOf, available, margin, numLines);
+        if (!tabs) {
+            // Without a tab the two wraps are one rule.
+            int32_t tabbedLines = 0;
+            ASSERT_EQ(layout::WrapTabbedText(text, widthOf, available, margin, stop, tabbedLines), starts);
+            ASSERT_EQ(tabbedLines, numLines);
+        }
         const auto rows = RowsOf(text, starts);
         const std::string name = "trial " + std::to_string(trial);
         ASSERT_EQ(numLines, static_cast<int32_t>(rows.size())) << name;

@@ -115,7 +115,7 @@ public:
     // otherButtons: right and middle presses, which open the modal About dialog (only
     // where the run time's modal loop returns by itself).
     // pictures: also colour puts, font styles and sizes, lines holding CR LF or CR or
-    // LF, and lines many rows tall.
+    // LF, lines many rows tall, and words in colour sequences and between tabs.
     Generator(uint32_t seed, bool otherButtons, bool pictures = false)
         : rng_(seed), otherButtons_(otherButtons), pictures_(pictures) {}
 
@@ -158,6 +158,17 @@ private:
                 s += u" left";
                 s += kBreaks[Int(0, 3)];
                 s += u"right words";
+                return s;
+            }
+            if (pick == 2) {  // words coloured, on colour backgrounds, inverse, between tabs
+                static const char16_t* const kMarks[] = {
+                    u"\x1B[31m", u"\x1B[1;33;44m", u"\x1B[7m", u"\x1B[0m", u"\x1B[38;5;201m",
+                    u"\x1B[48;2;10;200;30m", u"\t", u"\t\t", u"\x1B]8;;x\x07", u"\x1B[39;49m"};
+                for (int w = Int(1, 10); w > 0; --w) {
+                    s += kMarks[Int(0, 9)];
+                    if (Int(0, 2) > 0) s += u' ';
+                    s.append(static_cast<size_t>(Int(1, 9)), static_cast<char16_t>(u'a' + Int(0, 25)));
+                }
                 return s;
             }
         }

@@ -19,6 +19,9 @@ Rows MakeRows(std::initializer_list<std::u16string> bottomFirst) {
     return rows;
 }
 
+// Tab stops in these examples (rows without a tab do not depend on it).
+constexpr int32_t kStop = 400;
+
 CharWidthFn Widths(std::map<char16_t, int32_t> table) {
     return [table = std::move(table)](char16_t c) { return table.at(c); };
 }
@@ -29,7 +32,7 @@ struct Hit { float x, y; float col, row; };
 void ExpectHits(const Rows& rows, const CharWidthFn& widthOf, std::initializer_list<Hit> hits) {
     for (const Hit& h : hits) {
         float x = h.x, y = h.y;
-        HitTestPoint(x, y, rows, 1000.0f, 200, widthOf);
+        HitTestPoint(x, y, rows, 1000.0f, 200, widthOf, kStop);
         EXPECT_EQ(x, h.col) << "at (" << h.x << ", " << h.y << ")";
         EXPECT_EQ(y, h.row) << "at (" << h.x << ", " << h.y << ")";
     }
@@ -71,7 +74,7 @@ TEST(HitTest, RowWidthsBeyondTheSigned32BitRangeRaiseOverflow) {
     const Rows rows = MakeRows({u"xxx"});
     float x = 3e9f, y = 990;
     try {
-        HitTestPoint(x, y, rows, 1000.0f, 200, [](char16_t) { return INT32_MAX / 2 + 1; });
+        HitTestPoint(x, y, rows, 1000.0f, 200, [](char16_t) { return INT32_MAX / 2 + 1; }, kStop);
         FAIL() << "no error";
     } catch (const host::RuntimeError& e) {
         EXPECT_EQ(e.Number(), host::ErrorNumber::Overflow);
@@ -125,9 +128,9 @@ TEST(Highlight, BuildsOneRectanglePerRowOfTheWorkedExample) {
     const Rows rows = MakeRows({u"ijkl", u"efgh"});
     const CharWidthFn widthOf = Widths({{u'e', 90}, {u'f', 60}, {u'g', 105}, {u'h', 90},
                                         {u'i', 45}, {u'j', 45}, {u'k', 90}, {u'l', 30}});
-    EXPECT_EQ(HighlightRects({2, 2, 4, 2}, rows, 600.0f, 195, widthOf),
+    EXPECT_EQ(HighlightRects({2, 2, 4, 2}, rows, 600.0f, 195, widthOf, kStop),
               (std::vector<RowRect>{{90, 210, 345, 405}}));
-    EXPECT_EQ(HighlightRects({2, 2, 3, 1}, rows, 600.0f, 195, widthOf),
+    EXPECT_EQ(HighlightRects({2, 2, 3, 1}, rows, 600.0f, 195, widthOf, kStop),
               (std::vector<RowRect>{{0, 405, 180, 600}, {90, 210, 345, 405}}));
 }
 
@@ -135,8 +138,24 @@ TEST(Highlight, EmptyRowsGiveEmptyRectanglesAndRowsAboveTheTopANegativeTop) {
     const Rows rows = MakeRows({u"ab", u"", u"cd"});
     const CharWidthFn widthOf = [](char16_t) { return 10; };
     // 500 high, rows of 200: row 3 lies from -100 to 100. A half twip rounds to even.
-    EXPECT_EQ(HighlightRects({2, 3, 1, 1}, rows, 500.5f, 200, widthOf),
+    EXPECT_EQ(HighlightRects({2, 3, 1, 1}, rows, 500.5f, 200, widthOf, kStop),
               (std::vector<RowRect>{{0, 300, 10, 500}, {0, 100, 0, 300}, {10, -100, 20, 100}}));
+}
+
+TEST(SelectionRules, ATabTakesTheCellsUpToTheNextStopInHitsAndHighlight) {
+    // Row 1: a [0,100) tab [100,400) b [400,460). Row 2: aaaa [0,400), a tab on a stop
+    // [400,800), b [800,860). The glyph width of a tab is never used.
+    const Rows rows = MakeRows({u"a\tb", u"aaaa\tb"});
+    const CharWidthFn widthOf = Widths({{u'a', 100}, {u'b', 60}, {u'\t', 7}});
+    ExpectHits(rows, widthOf, {
+        {99, 900, 1, 1}, {100, 900, 2, 1}, {399, 900, 2, 1}, {400, 900, 3, 1}, {470, 900, 3, 1},
+        {399, 700, 4, 2}, {400, 700, 5, 2}, {799, 700, 5, 2}, {800, 700, 6, 2},
+    });
+    // The tab alone, then the tab on a stop with the b after it.
+    EXPECT_EQ(HighlightRects({2, 1, 2, 1}, rows, 1000.0f, 200, widthOf, kStop),
+              (std::vector<RowRect>{{100, 800, 400, 1000}}));
+    EXPECT_EQ(HighlightRects({5, 2, 6, 2}, rows, 1000.0f, 200, widthOf, kStop),
+              (std::vector<RowRect>{{400, 600, 860, 800}}));
 }
 
 }  // namespace

@@ -109,9 +109,14 @@ const char* const kLog[] = {
     "09:00:05 GET /index.html 200 (3 ms)",
     "09:00:06 GET /styles/site.css 200 (1 ms)",
     "09:00:09 POST /api/orders 201 (12 ms)",
-    "09:00:10 warning: slow query took 850 ms: SELECT id, customer, total, created FROM "
+    "09:00:10 \x1b[33mwarning:\x1b[0m slow query took 850 ms: SELECT id, customer, total, created FROM "
     "orders WHERE created > yesterday ORDER BY created DESC",
+    "09:00:11 \x1b[1;31merror:\x1b[0m cannot open file \x1b[1mreports/today.csv\x1b[0m",
+    "09:00:11 java.lang.IllegalStateException: no report for today",
+    "\tat com.example.Reports.open(Reports.java:42)",
+    "\tat com.example.App.run(App.java:17)",
     "09:00:12 GET /api/orders?page=2 200 (4 ms)",
+    "09:00:13 self test \x1b[32mPASSED\x1b[0m (\x1b[42;30m 12 of 12 \x1b[0m)",
     "09:00:15 averyveryverylongwordwithoutanyspacesthatcannotbreakatasoftbreakpointandso"
     "isbrokenhard",
     "09:00:17 the newest line is always at the bottom",
