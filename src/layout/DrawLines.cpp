@@ -97,13 +97,27 @@ void LinePicture::DrawPushed(host::RegionHandle highlight, bool alwaysCopy) {
     DrawPass(highlight, !fullPassOnly_, alwaysCopy);
 }
 
+void LinePicture::CatchUpBuffer(host::RegionHandle highlight) {
+    if (bufferBehind_) DrawPass(highlight, false, false, true);
+}
+
 // A refused block ends the pass with out of memory; the record of the last picture is
 // left invalid, so the next pass draws in full.
-void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool alwaysCopy) try {
+void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool alwaysCopy,
+                           bool print) try {
     host::Surface& buffer = host_.Buffer();
     PictureRecord& record = record_;
     const bool hadPicture = record.valid;
     record.valid = false;  // set again only once this pass has finished
+    const bool shown = host_.DisplayShown();
+    if (!shown && !print) {
+        // Nobody sees the picture, so nothing is printed. The walk still wraps the lines
+        // in view now, as a drawn pass would: a line keeps the rows of its first wrap,
+        // and the picture drawn at the showing must be the one drawn all along.
+        bufferBehind_ = true;
+        Walk([](clsLine&, double) {});
+        return;
+    }
 
     const int32_t pitch = buffer.RowPixels();
     const int64_t bufferRows = buffer.PixelRow(buffer.Height());
@@ -154,7 +168,7 @@ void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool always
     }
     PictureKey key = PictureKeyNow(width, height);
 
-    bool copy = true;
+    bool copy = shown;
     if (!drewAll) {
         std::vector<PictureLine> fresh;
         fresh.reserve(taken.size());
@@ -178,7 +192,7 @@ void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool always
                 buffer.EndBand();
             }
             // Nothing moved and nothing printed: the display already shows this picture.
-            copy = alwaysCopy || shift != 0 || !bands.empty();
+            copy = copy && (alwaysCopy || shift != 0 || !bands.empty());
         }
     }
 
@@ -195,6 +209,7 @@ void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool always
     record.lines.clear();
     for (const Taken& t : taken) record.lines.push_back(t.pic);
     record.valid = true;
+    bufferBehind_ = false;
 } catch (const std::bad_alloc&) {
     host::RaiseOutOfMemory();
 }

@@ -85,9 +85,9 @@ Win32Host::Win32Host(HINSTANCE module, HostCallbacks& callbacks, const TwipScale
 
     pctDisplay = std::make_unique<DisplaySurface>(scale_, pctDisplayWindow_.Get(), RECT{0, 0, width, height});
     pctBuffer = std::make_unique<BufferSurface>(scale_, SIZE{width, height});
-    vPos = std::make_unique<Win32ScrollBar>(scale_, vPosWindow_.Get(), [this] {
-        Raise([](host::ControlEvents& e) { e.VPosChange(); });
-    });
+    vPos = std::make_unique<Win32ScrollBar>(
+        scale_, vPosWindow_.Get(), [this] { Raise([](host::ControlEvents& e) { e.VPosChange(); }); },
+        [this] { return DisplayShown(); });
     vPos->SetLargeChange(10);
     accessibility_ = std::make_unique<DisplayAccessibility>(scale_, pctDisplayWindow_.Get(), *vPos);
 }
@@ -202,6 +202,13 @@ void Win32Host::ShowModal(host::Form& form) {
 DisplayAutomation& Win32Host::Automation() { return accessibility_->Automation(); }
 
 void Win32Host::SetAccessibleList(host::AccessibleList* list) { accessibility_->SetList(list); }
+
+bool Win32Host::DisplayShown() const {
+    const HWND hwnd = controlWindow_.Get();
+    if (!hwnd || !IsWindowVisible(hwnd)) return false;
+    RECT client{};
+    return GetClientRect(hwnd, &client) && client.right > client.left && client.bottom > client.top;
+}
 
 void Win32Host::ListChanged(const host::ListChange& change) noexcept {
     accessibility_->ListChanged(change);

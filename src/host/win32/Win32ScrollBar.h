@@ -17,8 +17,11 @@ namespace ambrel::win32 {
 class Win32ScrollBar final : public host::ScrollBar {
 public:
     // window: a SBS_VERT scroll bar control, not owned. change runs for every change of
-    // Value, inside the write or the user action that made it.
-    Win32ScrollBar(const TwipScale& scale, HWND window, std::function<void()> change);
+    // Value, inside the write or the user action that made it. shown tells whether the
+    // control is seen at all (none: always); while it is not, the model's changes wait
+    // for CatchUp instead of being written.
+    Win32ScrollBar(const TwipScale& scale, HWND window, std::function<void()> change,
+                   std::function<bool()> shown = {});
     // Kills the timer of a deferred write or repaint: it must not call into a freed object.
     ~Win32ScrollBar() override;
     Win32ScrollBar(const Win32ScrollBar&) = delete;
@@ -92,6 +95,7 @@ private:
     const TwipScale& scale_;
     HWND window_;
     std::function<void()> change_;
+    std::function<bool()> shown_;
     host::ScrollRange range_;
     int32_t largeChange_ = 1;
     int shownSpan_ = -1, shownPosition_ = -1;  // what the control was last given
