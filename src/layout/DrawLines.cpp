@@ -192,7 +192,7 @@ void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool always
                 buffer.EndBand();
             }
             // Nothing moved and nothing printed: the display already shows this picture.
-            copy = copy && (alwaysCopy || shift != 0 || !bands.empty());
+            copy = alwaysCopy || shift != 0 || !bands.empty();
         }
     }
 
