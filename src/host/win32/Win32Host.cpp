@@ -115,6 +115,9 @@ void Win32Host::SetParentWindow(HWND parent) {
     } else {
         ShowWindow(hwnd, SW_HIDE);
         SetParent(hwnd, nullptr);
+        // Read again: the style read above still has the WS_VISIBLE the hide took away,
+        // and writing it back would leave a popup that says it is visible.
+        style = GetWindowLongPtrW(hwnd, GWL_STYLE);
         style = (style & ~(WS_CHILD | WS_CLIPSIBLINGS)) | WS_POPUP;
         SetWindowLongPtrW(hwnd, GWL_STYLE, style);
     }
