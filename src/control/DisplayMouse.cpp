@@ -17,9 +17,6 @@ void AmbrelBox::DisplayMouseDown(int16_t button, int16_t /*shift*/, float& x, fl
         return;
     }
     if (drag_.Selecting()) return;  // a second left press during a drag
-    // A press can only reach a display nobody sees from a test or a message sent on
-    // purpose; a drag would start over a picture not drawn and highlight nothing shown.
-    if (!host_.DisplayShown()) return;
     if (history_.Lines().Count() == 0) return;
 
     const bool bLockBefore = history_.LockDisplay();

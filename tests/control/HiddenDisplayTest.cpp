@@ -143,7 +143,7 @@ TEST(HiddenDisplay, APrintOfTheBufferWhileHiddenDrawsTheLinesWithoutTouchingTheD
     EXPECT_EQ(hidden.host.DisplaySurface().Raster().Pixels(), shown.host.DisplaySurface().Raster().Pixels());
 }
 
-TEST(HiddenDisplay, NoDragStartsOnADisplayNobodySees) {
+TEST(HiddenDisplay, NoDragStartsOnADisplayNobodySeesAsNoPressReachesIt) {
     ControlRig rig;
     rig.Resize();
     rig.box->AddLine(u"a line");

@@ -83,6 +83,7 @@ void HeadlessHost::DeliverShown(bool shown) {
 }
 
 void HeadlessHost::DeliverMouseDown(int16_t button, int16_t shift, float x, float y) {
+    if (!shown_) return;  // the window system gives a hidden window no press
     host::OwnerHold hold(owner_);
     Dispatch([&](host::ControlEvents& e) { e.DisplayMouseDown(button, shift, x, y); });
 }

@@ -76,7 +76,9 @@ public:
     void DeliverResize(float scaleWidth, float scaleHeight);
     void DeliverPaint();
     // The display hidden (false) or shown (true), as a container hides and shows the
-    // control; shown by default. Showing a hidden display paints it, as a window does.
+    // control; shown by default. Showing a hidden display paints it, as a window does; a
+    // hidden one takes no press, as the window system gives it none (moves and releases
+    // still arrive, for a drag begun before the hide).
     void DeliverShown(bool shown);
     void DeliverMouseDown(int16_t button, int16_t shift, float x, float y);
     void DeliverMouseMove(int16_t button, int16_t shift, float x, float y);
