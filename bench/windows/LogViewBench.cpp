@@ -445,6 +445,9 @@ int Main(int argc, char** argv) {
                                       kBurstSample, burst);
     }
 
+    UnseenFigures unseen;
+    const bool unseenRan = !o.onlyLimit && MeasureUnseenAddLine(MakeLines(1u << 23, 2000), unseen);
+
     FILE* csv = o.csv.empty() ? nullptr : std::fopen(o.csv.c_str(), "wb");
     if (csv) std::fprintf(csv, "view,limit,log,back,lines_per_s,mb_per_s,vs_floor,vs_ambrel,rounds,check,vs_scroll_floor\n");
     std::printf("%-12s %6s  %-22s %12s %8s %9s %10s %9s\n", "view", "limit", "log", "lines/s", "MB/s",
@@ -514,6 +517,16 @@ int Main(int argc, char** argv) {
         std::printf("%-12s %6d  %-22s %12.1f %12.0f %10.3f %10.5f\n", Narrow(r.view).c_str(), r.limit,
                     "a push", uiaNs, r.linesPerSecond, without > 0 ? without / r.linesPerSecond : 0,
                     1 + uiaNs * r.linesPerSecond / 1e9);
+    }
+    if (unseenRan) {
+        std::printf("\n%-34s %12s %10s\n", "AddLine, never sited", "us a line", "x locked");
+        std::printf("%-34s %12.2f %10.2f\n", "on a control nobody sees", unseen.unseenSeconds * 1e6,
+                    unseen.lockedSeconds > 0 ? unseen.unseenSeconds / unseen.lockedSeconds : 0);
+        std::printf("%-34s %12.2f %10s\n", "under the lock", unseen.lockedSeconds * 1e6, "1");
+        if (!unseen.check.empty()) {
+            std::printf("  ! %s\n", Narrow(unseen.check).c_str());
+            ++failures;
+        }
     }
     std::printf("\n%-34s %12s\n", "scroll bar paint", "us");
     for (const PaintProbe& p : ScrollBarPaints()) std::printf("%-34s %12.1f\n", p.what, p.us);
