@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/win32/Win32Rig.h"
+#include "host/win32/Win32ScrollBar.h"
 
 namespace ambrel::test {
 namespace {
@@ -73,7 +74,7 @@ TEST(Win32HiddenDisplay, LinesPushedWhileNotShownAreDrawnOnceAtTheShowingAsACont
         EXPECT_EQ(bar.Max(), shown.host.VPos().Max());
         EXPECT_EQ(bar.Value(), shown.host.VPos().Value());
         EXPECT_EQ(bar.Min(), shown.host.VPos().Min());
-        EXPECT_TRUE(hidden.host.ThumbRepaintDeferred());
+        EXPECT_TRUE(dynamic_cast<win32::Win32ScrollBar&>(bar).WritePending());
         const SCROLLINFO asked = ScrollInfoOf(hidden.host.VPosWindow());
         EXPECT_EQ(asked.nMax, std::abs(bar.Max() - bar.Min()));
         EXPECT_EQ(asked.nPos, std::abs(bar.Value() - bar.Min()));

@@ -64,7 +64,10 @@ public:
     static constexpr ULONGLONG kThumbPaintMs = 50;
     // Whether a thumb repaint, or a position not yet given to the control, waits for the
     // timer.
-    bool ThumbRepaintDeferred() const noexcept { return deferred_ || writePending_; }
+    bool ThumbRepaintDeferred() const noexcept { return deferred_ || (writePending_ && timer_); }
+    // Whether the model holds a range or position the control has not been given yet
+    // (for the timer, or until a control nobody sees is asked).
+    bool WritePending() const noexcept { return writePending_; }
 
     // Gives the control a position that waits for the timer, now. The host calls this
     // for every message the control is about to handle, so that nothing the control
