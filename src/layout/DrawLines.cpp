@@ -113,9 +113,11 @@ void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool always
     if (!shown && !print) {
         // Nobody sees the picture, so nothing is printed. The walk still wraps the lines
         // in view now, as a drawn pass would: a line keeps the rows of its first wrap,
-        // and the picture drawn at the showing must be the one drawn all along.
+        // and the picture drawn at the showing must be the one drawn all along. Before
+        // the first generation no line can be stale, so that walk would wrap nothing
+        // (and, every row count still 0, it would run over the whole history).
         bufferBehind_ = true;
-        Walk([](clsLine&, double) {});
+        if (nCalcGen > 0) Walk([](clsLine&, double) {});
         return;
     }
 
