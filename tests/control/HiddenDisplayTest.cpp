@@ -67,6 +67,7 @@ struct Case {
     std::vector<std::string> hidden;  // while not shown
     bool viewChanges = true;          // a control shown all along draws something new
     bool resizes = false;             // the surfaces take another size (their pixels go)
+    bool resizedFirst = true;         // the container's first resize before the steps
 };
 
 const Case kCases[] = {
@@ -80,6 +81,7 @@ const Case kCases[] = {
     {"a new colour and margin", {"+a*3"}, {"fore", "margin", "+b"}},
     {"a resize while hidden", {"+a*3"}, {"size", "+b*2"}, true, true},
     {"nothing shown yet", {}, {"+a*4"}},
+    {"never resized until hidden", {"+a*2"}, {"+b*3", "size", "+c"}, true, true, false},
 };
 
 TEST(HiddenDisplay, PushesWhileNotShownPrintNothingAndTheShowingDrawsThePictureShownAllAlong) {
@@ -88,7 +90,7 @@ TEST(HiddenDisplay, PushesWhileNotShownPrintNothingAndTheShowingDrawsThePictureS
         ControlRig shown, hidden;
         for (ControlRig* rig : {&shown, &hidden}) {
             rig->host.RecordListChanges(true);
-            rig->Resize();
+            if (c.resizedFirst) rig->Resize();
             RunSteps(*rig, c.before);
         }
         hidden.host.DeliverShown(false);
