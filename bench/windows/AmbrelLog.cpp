@@ -230,6 +230,36 @@ double UiaCheckPerPushNs() {
     return runs[runs.size() / 2];
 }
 
+bool MeasureUnseenAddLine(const std::vector<std::u16string>& feed, UnseenFigures& out) {
+    // Medians of three rounds, each on fresh controls that are never sited: their windows
+    // stay the hidden popups the run time makes, as a script host's CreateObject leaves
+    // them. The lock's feed is measured on a control of its own so neither history is
+    // longer than the other.
+    const auto perLine = [&](bool locked) {
+        std::vector<double> runs;
+        for (int round = 0; round < 3; ++round) {
+            Callbacks callbacks;
+            win32::Win32Host host(GetModuleHandleW(nullptr), callbacks);
+            AmbrelBox box(host);
+            int32_t limit = 1000;
+            box.SetNumLines(limit);
+            if (host.DisplayShown()) return -1.0;
+            host::Variant lock = host::Variant::Bool(locked);
+            box.SetLockDisplay(lock);
+            const double t = Now();
+            for (const auto& line : feed) box.AddLine(line);
+            runs.push_back((Now() - t) / std::max<size_t>(feed.size(), 1));
+            if (!callbacks.errors.empty()) out.check = L"an AddLine failed";
+        }
+        std::sort(runs.begin(), runs.end());
+        return runs[runs.size() / 2];
+    };
+    out.unseenSeconds = perLine(false);
+    out.lockedSeconds = perLine(true);
+    if (out.unseenSeconds < 0 || out.lockedSeconds < 0) out.check = L"a control never sited says it is shown";
+    return true;
+}
+
 }  // namespace ambrel::bench
 
 #else
@@ -244,6 +274,7 @@ std::unique_ptr<LogView> MakeAmbrelLog(const ViewSpec&, int, int) { return nullp
 std::unique_ptr<LogView> MakeAmbrelTallLog(const ViewSpec&, int, int, int) { return nullptr; }
 std::unique_ptr<LogView> MakeAmbrelLogWithoutUia(const ViewSpec&, int) { return nullptr; }
 double UiaCheckPerPushNs() { return 0; }
+bool MeasureUnseenAddLine(const std::vector<std::u16string>&, UnseenFigures&) { return false; }
 }  // namespace ambrel::bench
 
 #endif

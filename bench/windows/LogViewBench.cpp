@@ -500,6 +500,9 @@ int Main(int argc, char** argv) {
                                       kBurstSample, burst);
     }
 
+    UnseenFigures unseen;
+    const bool unseenRan = !o.onlyLimit && MeasureUnseenAddLine(MakeLines(1u << 23, 2000), unseen);
+
     FILE* csv = o.csv.empty() ? nullptr : std::fopen(o.csv.c_str(), "wb");
     if (csv)
         std::fprintf(csv, "view,limit,log,back,lines_per_s,mb_per_s,vs_floor,vs_ambrel,rounds,check,"
@@ -568,6 +571,17 @@ int Main(int argc, char** argv) {
         Row(Key(r.view, r.limit), {Fixed(uiaNs, 1), Fixed(r.linesPerSecond, 0),
                                    Fixed(without > 0 ? without / r.linesPerSecond : 0, 3),
                                    Fixed(1 + uiaNs * r.linesPerSecond / 1e9, 5)});
+    }
+    if (unseenRan) {
+        Table("AddLine, never sited", "how", {"us a line", "x locked"});
+        const double vsLocked =
+            unseen.lockedSeconds > 0 ? unseen.unseenSeconds / unseen.lockedSeconds : 0;
+        Row("on a control nobody sees", {Fixed(unseen.unseenSeconds * 1e6, 2), Fixed(vsLocked, 2)});
+        Row("under the lock", {Fixed(unseen.lockedSeconds * 1e6, 2), "1"});
+        if (!unseen.check.empty()) {
+            Row("! " + Narrow(unseen.check), {"", ""});
+            ++failures;
+        }
     }
     Table("scroll bar paint", "what is painted", {"us"});
     for (const PaintProbe& p : ScrollBarPaints()) Row(p.what, {Fixed(p.us, 1)});

@@ -120,4 +120,14 @@ struct BurstFigures {
 bool MeasureAmbrelBurst(const ViewSpec& view, int limit, const std::vector<std::u16string>& history,
                         const std::vector<std::u16string>& feed, int sample, BurstFigures& out);
 
+// AddLine on a control nobody sees (never sited), beside AddLine under LockDisplay on
+// another such control: seconds a line over the feed, the history limited to 1,000.
+// false when this build has no Windows run time.
+struct UnseenFigures {
+    double unseenSeconds = 0;  // a push that moves the history and the bar, draws nothing
+    double lockedSeconds = 0;  // a line queued under the lock
+    std::wstring check;        // empty when every AddLine succeeded
+};
+bool MeasureUnseenAddLine(const std::vector<std::u16string>& feed, UnseenFigures& out);
+
 }  // namespace ambrel::bench

@@ -57,6 +57,9 @@ public:
     void Refresh();
     void Clear();
     void AddLine(const std::u16string& sLine);
+    // pctBuffer brought up to the history when passes went undrawn while the display was
+    // not shown: a container's print or preview copies the buffer at any time.
+    void CatchUpBuffer() { picture_.CatchUpBuffer(drag_.Region()); }
 
     // Property bag events, called by the run time on behalf of the container.
     void ReadProperties(host::PropertyBag& propBag);

@@ -93,6 +93,14 @@ public:
     // has been unloaded.
     virtual void ShowModal(Form& form) = 0;
 
+    // Whether anybody can see pctDisplay now: the control's window exists, is visible
+    // (its container's windows too), has a non-empty client area, and the control is in
+    // place. The drawing pass asks it once per pass, so it is a look at state the run
+    // time keeps, never a redraw; while it is false a pass only wraps, and the first pass
+    // once it is true draws in full. A run time raises DisplayPaint when the display
+    // becomes visible again, and Resize when it gets a size.
+    virtual bool DisplayShown() const = 0;
+
     // The control registers itself once, at construction, and clears it (nullptr) in
     // its destructor.
     virtual void SetEvents(ControlEvents* events) = 0;

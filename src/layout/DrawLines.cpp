@@ -134,13 +134,29 @@ void LinePicture::DrawPushed(host::RegionHandle highlight, bool alwaysCopy) {
     DrawPass(highlight, !fullPassOnly_, alwaysCopy);
 }
 
+void LinePicture::CatchUpBuffer(host::RegionHandle highlight) {
+    if (bufferBehind_) DrawPass(highlight, false, false, true);
+}
+
 // A refused block ends the pass with out of memory; the record of the last picture is
 // left invalid, so the next pass draws in full.
-void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool alwaysCopy) try {
+void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool alwaysCopy,
+                           bool print) try {
     host::Surface& buffer = host_.Buffer();
     PictureRecord& record = record_;
     const bool hadPicture = record.valid;
     record.valid = false;  // set again only once this pass has finished
+    const bool shown = host_.DisplayShown();
+    if (!shown && !print) {
+        // Nobody sees the picture, so nothing is printed. The walk still wraps the lines
+        // in view now, as a drawn pass would: a line keeps the rows of its first wrap,
+        // and the picture drawn at the showing must be the one drawn all along. Before
+        // the first generation no line can be stale, so that walk would wrap nothing
+        // (and, every row count still 0, it would run over the whole history).
+        bufferBehind_ = true;
+        if (nCalcGen > 0) Walk([](clsLine&, double) {});
+        return;
+    }
 
     const int32_t pitch = buffer.RowPixels();
     const int64_t bufferRows = buffer.PixelRow(buffer.Height());
@@ -191,7 +207,7 @@ void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool always
     }
     PictureKey key = PictureKeyNow(width, height);
 
-    bool copy = true;
+    bool copy = shown;
     if (!drewAll) {
         std::vector<PictureLine> fresh;
         fresh.reserve(taken.size());
@@ -232,6 +248,7 @@ void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool always
     record.lines.clear();
     for (const Taken& t : taken) record.lines.push_back(t.pic);
     record.valid = true;
+    bufferBehind_ = false;
 } catch (const std::bad_alloc&) {
     host::RaiseOutOfMemory();
 }

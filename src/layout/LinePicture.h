@@ -77,6 +77,14 @@ public:
     // A push's pass: keeps what it can of the last picture. When nothing in view changed
     // it copies nothing to the display either, unless alwaysCopy.
     void DrawPushed(host::RegionHandle highlight, bool alwaysCopy);
+    // Every pass while the run time says the display is not shown only wraps the lines
+    // it would take: nothing is printed or copied, the record is left stale, and the next
+    // pass once shown draws in full. BufferBehind: such a pass has run since the last
+    // finished one, so pctBuffer does not hold the history's picture.
+    bool BufferBehind() const { return bufferBehind_; }
+    // The full pass into pctBuffer alone when it is behind (a container's print of the
+    // picture reads the buffer); the display is left alone.
+    void CatchUpBuffer(host::RegionHandle highlight);
     // The Resize event's part: a new generation, then the children placed on the client.
     void Resize();
 
@@ -89,7 +97,9 @@ public:
     void SetFullPassOnly(bool on) { fullPassOnly_ = on; }
 
 private:
-    void DrawPass(host::RegionHandle highlight, bool reuse, bool alwaysCopy);
+    // print: draw into the buffer even while the display is not shown; copy: copy the
+    // picture to the display at all (only when it is shown).
+    void DrawPass(host::RegionHandle highlight, bool reuse, bool alwaysCopy, bool print = false);
     PictureKey PictureKeyNow(int32_t width, int32_t height);
     void PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, int64_t hi, int32_t pitch);
     void PrintStyledRows(const clsLine& line, double y, int32_t first, int32_t last);
@@ -119,6 +129,7 @@ private:
     PictureRecord record_;
     int64_t fontCopies_ = 0;     // copies to the surfaces' fonts so far
     bool fullPassOnly_ = false;  // tests only: every push takes the full pass
+    bool bufferBehind_ = false;  // a pass while not shown has run since the last finished one
 };
 
 }  // namespace ambrel::layout

@@ -362,6 +362,15 @@ HRESULT ControlObject::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC
     if (!dc || !bounds) return E_INVALIDARG;
     if (!host_) return E_UNEXPECTED;
     const RECT r = {bounds->left, bounds->top, bounds->right, bounds->bottom};
+    // Pushes while nobody saw the control left the buffer behind the history. Should
+    // that pass fail, the buffer is copied as the failure left it, as after any failed
+    // pass.
+    if (control_) {
+        try {
+            control_->CatchUpBuffer();
+        } catch (...) {
+        }
+    }
     host_->DrawInto(dc, r);
     return S_OK;
 }

@@ -566,6 +566,49 @@ TEST_F(ContainerTest, ViewObjectDrawsTheCurrentPictureIntoTheContainersDc) {
               DV_E_DVASPECT);
 }
 
+// What IViewObject::Draw puts into a memory bitmap of width x height, white before it.
+ambrel::test::Pixels DrawnByView(IViewObject2* view, int width, int height) {
+    HDC screenDc = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screenDc);
+    HBITMAP bitmap = CreateCompatibleBitmap(screenDc, width, height);
+    ReleaseDC(nullptr, screenDc);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT all = {0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const RECTL bounds = {0, 0, width, height};
+    EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr, nullptr, 0),
+              S_OK);
+    const ambrel::test::Pixels drawn = ambrel::test::Pixels::Of(dc, width, height);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return drawn;
+}
+
+TEST_F(ContainerTest, ViewObjectDrawsLinesPushedWhileTheControlIsHidden) {
+    // Hidden with OLEIVERB_HIDE: the print holds the lines pushed meanwhile, and once
+    // shown again the screen holds the same picture.
+    Sited box(site);
+    ASSERT_TRUE(box.box);
+    const HWND display = DisplayWindowOf(box.Window());
+    const RECT text = TextArea(display);
+    ComPtr<IOleObject> ole = box.box.As<IOleObject>(IID_IOleObject);
+    ComPtr<IViewObject2> view = box.box.As<IViewObject2>(IID_IViewObject2);
+    ASSERT_TRUE(view);
+    AddLine(box.box.Get(), L"before the hide");
+    const ambrel::test::Pixels shown = Screen(display);
+    HWND parent = nullptr;
+    site.GetWindow(&parent);
+    ASSERT_EQ(ole->DoVerb(OLEIVERB_HIDE, nullptr, &site, 0, parent, &site.position), S_OK);
+    const ambrel::test::Pixels before = DrawnByView(view.Get(), shown.Width(), shown.Height());
+    for (const wchar_t* line : {L"pushed while hidden", L"and another", L"the newest"}) AddLine(box.box.Get(), line);
+    const ambrel::test::Pixels hidden = DrawnByView(view.Get(), shown.Width(), shown.Height());
+    EXPECT_FALSE(PixelsIn(hidden, text) == PixelsIn(before, text)) << "the print shows the lines pushed while hidden";
+    ASSERT_EQ(ole->DoVerb(OLEIVERB_SHOW, nullptr, &site, 0, parent, &site.position), S_OK);
+    PumpMessages();
+    EXPECT_EQ(PixelsIn(hidden, text), PixelsIn(Screen(display), text));
+}
+
 // ---- late binding and errors ----------------------------------------------------------
 
 HRESULT Put(IDispatch* d, DISPID id, VARIANT value, WORD flags = DISPATCH_PROPERTYPUT,

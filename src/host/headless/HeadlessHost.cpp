@@ -76,7 +76,14 @@ void HeadlessHost::DeliverPaint() {
     Dispatch([](host::ControlEvents& e) { e.DisplayPaint(); });
 }
 
+void HeadlessHost::DeliverShown(bool shown) {
+    const bool showing = shown && !shown_;
+    shown_ = shown;
+    if (showing) DeliverPaint();
+}
+
 void HeadlessHost::DeliverMouseDown(int16_t button, int16_t shift, float x, float y) {
+    if (!shown_) return;  // the window system gives a hidden window no press
     host::OwnerHold hold(owner_);
     Dispatch([&](host::ControlEvents& e) { e.DisplayMouseDown(button, shift, x, y); });
 }

@@ -65,6 +65,7 @@ public:
     void SetEvents(host::ControlEvents* events) override { events_ = events; }
     void SetAccessibleList(host::AccessibleList* list) override { list_ = list; }
     void ListChanged(const host::ListChange& change) noexcept override;
+    bool DisplayShown() const override { return shown_; }
 
     // Whoever owns this run time and its control (nullptr: nobody counts). Each
     // Deliver... and UserScrollTo holds it to its end, so an owner let go by a handler
@@ -74,6 +75,11 @@ public:
     // What the container and the user do.
     void DeliverResize(float scaleWidth, float scaleHeight);
     void DeliverPaint();
+    // The display hidden (false) or shown (true), as a container hides and shows the
+    // control; shown by default. Showing a hidden display paints it, as a window does; a
+    // hidden one takes no press, as the window system gives it none (moves and releases
+    // still arrive, for a drag begun before the hide).
+    void DeliverShown(bool shown);
     void DeliverMouseDown(int16_t button, int16_t shift, float x, float y);
     void DeliverMouseMove(int16_t button, int16_t shift, float x, float y);
     void DeliverMouseUp(int16_t button, int16_t shift, float x, float y);
@@ -130,6 +136,7 @@ private:
     host::AccessibleList* list_ = nullptr;
     std::vector<host::ListChange> listChanges_;
     bool recordListChanges_ = false;
+    bool shown_ = true;
     std::vector<host::RuntimeError> errors_;
     std::vector<std::u16string> propertyChanges_;
     std::vector<std::u16string> selectedTexts_;

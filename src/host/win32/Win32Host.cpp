@@ -85,9 +85,9 @@ Win32Host::Win32Host(HINSTANCE module, HostCallbacks& callbacks, const TwipScale
 
     pctDisplay = std::make_unique<DisplaySurface>(scale_, pctDisplayWindow_.Get(), RECT{0, 0, width, height});
     pctBuffer = std::make_unique<BufferSurface>(scale_, SIZE{width, height});
-    vPos = std::make_unique<Win32ScrollBar>(scale_, vPosWindow_.Get(), [this] {
-        Raise([](host::ControlEvents& e) { e.VPosChange(); });
-    });
+    vPos = std::make_unique<Win32ScrollBar>(
+        scale_, vPosWindow_.Get(), [this] { Raise([](host::ControlEvents& e) { e.VPosChange(); }); },
+        [this] { return DisplayShown(); });
     vPos->SetLargeChange(10);
     accessibility_ = std::make_unique<DisplayAccessibility>(scale_, pctDisplayWindow_.Get(), *vPos);
 }
@@ -115,6 +115,9 @@ void Win32Host::SetParentWindow(HWND parent) {
     } else {
         ShowWindow(hwnd, SW_HIDE);
         SetParent(hwnd, nullptr);
+        // Read again: the style read above still has the WS_VISIBLE the hide took away,
+        // and writing it back would leave a popup that says it is visible.
+        style = GetWindowLongPtrW(hwnd, GWL_STYLE);
         style = (style & ~(WS_CHILD | WS_CLIPSIBLINGS)) | WS_POPUP;
         SetWindowLongPtrW(hwnd, GWL_STYLE, style);
     }
@@ -202,6 +205,13 @@ void Win32Host::ShowModal(host::Form& form) {
 DisplayAutomation& Win32Host::Automation() { return accessibility_->Automation(); }
 
 void Win32Host::SetAccessibleList(host::AccessibleList* list) { accessibility_->SetList(list); }
+
+bool Win32Host::DisplayShown() const {
+    const HWND hwnd = controlWindow_.Get();
+    if (!hwnd || !IsWindowVisible(hwnd)) return false;
+    RECT client{};
+    return GetClientRect(hwnd, &client) && client.right > client.left && client.bottom > client.top;
+}
 
 void Win32Host::ListChanged(const host::ListChange& change) noexcept {
     accessibility_->ListChanged(change);

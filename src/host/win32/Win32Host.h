@@ -117,6 +117,11 @@ public:
     void SetEvents(host::ControlEvents* events) override { events_ = events; }
     void SetAccessibleList(host::AccessibleList* list) override;
     void ListChanged(const host::ListChange& change) noexcept override;
+    // The control window and its parents visible and its client area not empty. A
+    // container that deactivates or hides the control hides its window, and one never
+    // sited leaves it a hidden popup. Asked of the window each time rather than kept from
+    // its messages: a parent hidden or shown tells its children nothing.
+    bool DisplayShown() const override;
 
 private:
     static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -8,8 +8,10 @@
 
 namespace ambrel::win32 {
 
-Win32ScrollBar::Win32ScrollBar(const TwipScale& scale, HWND window, std::function<void()> change)
-    : PixelPlacement(scale, /*largeChange=*/1), window_(window), change_(std::move(change)) {
+Win32ScrollBar::Win32ScrollBar(const TwipScale& scale, HWND window, std::function<void()> change,
+                               std::function<bool()> shown)
+    : PixelPlacement(scale, /*largeChange=*/1), window_(window), change_(std::move(change)),
+      shown_(std::move(shown)) {
     GetWindowRect(window_, &bounds_);
     MapWindowPoints(nullptr, GetParent(window_), reinterpret_cast<POINT*>(&bounds_), 2);
     Show();
@@ -58,6 +60,13 @@ void Win32ScrollBar::Show(bool atOnce) {
     // timer, which gives the control the position the model has then; the thumb, all
     // the user sees of it, moves no sooner anyway (see Invalidate). Whatever the control
     // is asked meanwhile waits for CatchUp. A change of range is written at once.
+    // Nobody sees a control that is not shown, and every push would pay the write and
+    // the thumb's look for it: the model waits, range and position, until the control is
+    // asked something (its first paint at the showing among them), with no timer.
+    if (!atOnce && shown_ && !shown_()) {
+        writePending_ = true;
+        return;
+    }
     if (!atOnce && span == shownSpan_) {
         if (writePending_) return;
         const ULONGLONG now = GetTickCount64();

@@ -17,8 +17,11 @@ namespace ambrel::win32 {
 class Win32ScrollBar final : public PixelPlacement<host::StoredScrollBar> {
 public:
     // window: a SBS_VERT scroll bar control, not owned. change runs for every change of
-    // Value, inside the write or the user action that made it.
-    Win32ScrollBar(const TwipScale& scale, HWND window, std::function<void()> change);
+    // Value, inside the write or the user action that made it. shown tells whether the
+    // control is seen at all (none: always); while it is not, the model's changes wait
+    // for CatchUp instead of being written.
+    Win32ScrollBar(const TwipScale& scale, HWND window, std::function<void()> change,
+                   std::function<bool()> shown = {});
     // Kills the timer of a deferred write or repaint: it must not call into a freed object.
     ~Win32ScrollBar() override;
     Win32ScrollBar(const Win32ScrollBar&) = delete;
@@ -46,7 +49,10 @@ public:
     static constexpr ULONGLONG kThumbPaintMs = 50;
     // Whether a thumb repaint, or a position not yet given to the control, waits for the
     // timer.
-    bool ThumbRepaintDeferred() const noexcept { return deferred_ || writePending_; }
+    bool ThumbRepaintDeferred() const noexcept { return deferred_ || (writePending_ && timer_); }
+    // Whether the model holds a range or position the control has not been given yet
+    // (for the timer, or until a control nobody sees is asked).
+    bool WritePending() const noexcept { return writePending_; }
 
     // Gives the control a position that waits for the timer, now. The host calls this
     // for every message the control is about to handle, so that nothing the control
@@ -76,6 +82,7 @@ private:
 
     HWND window_;
     std::function<void()> change_;
+    std::function<bool()> shown_;
     int shownSpan_ = -1, shownPosition_ = -1;  // what the control was last given
     // The control's parts as last shown: the thumb's place (client pixels) and the
     // states of the bar, its arrows, the track's two sides and the thumb.
