@@ -108,8 +108,9 @@ TEST(HiddenDisplay, PushesWhileNotShownPrintNothingAndTheShowingDrawsThePictureS
         }
         EXPECT_EQ(hidden.host.Gdi().BlitCount(), blits);
         EXPECT_TRUE(AmbrelBoxProbe::PictureOf(*hidden.box).BufferBehind());
-        if (c.viewChanges)
+        if (c.viewChanges) {
             EXPECT_NE(shown.host.BufferSurface().Raster().Pixels(), buffer) << "the case shows no change";
+        }
 
         hidden.host.DeliverShown(true);
         EXPECT_EQ(hidden.host.Gdi().BlitCount(), blits + 1) << "drawn once";
