@@ -59,7 +59,9 @@ TEST(Win32HiddenDisplay, LinesPushedWhileNotShownAreDrawnOnceAtTheShowingAsACont
         }
         Pump();
         ASSERT_FALSE(hidden.host.DisplayShown());
-        if (c.way != Way::ZeroSize) EXPECT_FALSE(IsWindowVisible(hidden.host.Window()));
+        if (c.way != Way::ZeroSize) {
+            EXPECT_FALSE(IsWindowVisible(hidden.host.Window()));
+        }
         const Pixels buffer = BufferPixels(hidden.host);
         // Past the limit: the range stops moving and the oldest lines go.
         Push(*shown.box, 6, 80);
