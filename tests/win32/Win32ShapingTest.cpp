@@ -7,7 +7,9 @@
 
 #include <usp10.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,7 @@ TEST_F(Win32Shaping, WhatTheFontLacksComesFromAFaceThatHasIt) {
         {"Devanagari", u"Lohit Devanagari", u"\u0928\u092E\u0938\u094D\u0924\u0947"},
         {"Thai", u"Garuda", u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A"},
         {"CJK", u"WenQuanYi Micro Hei", u"\u65E5\u672C\u8A9E\u306E\u30ED\u30B0"},
+        {"emoji", u"Symbola", u"\U0001F44D\U0001F680\U0001F44D"},
     };
     for (const Line& line : lines) {
         SCOPED_TRACE(line.what);
@@ -129,6 +132,7 @@ TEST_F(Win32Shaping, WhatTheFontLacksComesFromAFaceThatHasIt) {
         LOGFONTW lf{};
         GetObjectW(GetCurrentObject(Dc(), OBJ_FONT), sizeof lf, &lf);
         lf.lfCharSet = DEFAULT_CHARSET;
+        std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), L'\0');
         line.face.copy(reinterpret_cast<char16_t*>(lf.lfFaceName), LF_FACESIZE - 1);
         const HFONT face = CreateFontIndirectW(&lf);
         int width = 0;
