@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -49,7 +50,9 @@ struct Win32Shaping : ::testing::Test {
 
     // The engine's own analysis of text in font, drawn black on white into a picture of
     // the buffer's size; its width through width.
-    Pixels EngineDrawing(const std::u16string& text, HFONT font, int* width) {
+    // check, when given, sees the analysis before it is drawn.
+    Pixels EngineDrawing(const std::u16string& text, HFONT font, int* width,
+                         const std::function<void(SCRIPT_STRING_ANALYSIS)>& check = {}) {
         const HDC dc = CreateCompatibleDC(Dc());
         const HBITMAP bitmap = CreateCompatibleBitmap(Dc(), kWidth, 2 * pitch);
         const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
@@ -66,6 +69,7 @@ struct Win32Shaping : ::testing::Test {
         *width = -1;
         if (SUCCEEDED(hr)) {
             *width = ScriptString_pSize(ssa)->cx;
+            if (check) check(ssa);
             ScriptStringOut(ssa, 0, 0, 0, nullptr, 0, 0, FALSE);
             ScriptStringFree(&ssa);
         }
@@ -108,8 +112,20 @@ TEST_F(Win32Shaping, LinesAreAsWideAsTheEnginesAnalysisAndPrintAsItDraws) {
         const host::RowLayout layout = shaper.LayoutRow(line.text);
         const Pixels printed = Printed(line.text, layout);
         int width = 0;
-        const Pixels drawn =
-            EngineDrawing(line.text, static_cast<HFONT>(GetCurrentObject(Dc(), OBJ_FONT)), &width);
+        // The cluster under each pixel holds the character the engine finds there (an
+        // edge between two clusters the engine gives to either).
+        auto hits = [&](SCRIPT_STRING_ANALYSIS ssa) {
+            for (int x = 0; x < Px(layout.width); ++x) {
+                const int twips = static_cast<int>(x * host.Scale().twipsPerPixelX);
+                const host::LaidHit hit = host::HitAt(layout, twips);
+                if (Px(layout.clusters[static_cast<size_t>(hit.cluster)].left) == x) continue;
+                int cp = -1, trailing = 0;
+                ASSERT_EQ(ScriptStringXtoCP(ssa, x, &cp, &trailing), S_OK);
+                ASSERT_EQ(hit.cluster, host::ClusterOf(layout, cp)) << "x " << x;
+            }
+        };
+        const Pixels drawn = EngineDrawing(
+            line.text, static_cast<HFONT>(GetCurrentObject(Dc(), OBJ_FONT)), &width, hits);
         EXPECT_EQ(Px(layout.width), width);
         EXPECT_GT(printed.CountNot(kWhite), 0);
         EXPECT_TRUE(printed == drawn);
