@@ -80,6 +80,17 @@ struct Win32Shaping : ::testing::Test {
         DeleteDC(dc);
         return p;
     }
+    // layout (of text) is as wide as the engine's analysis of text in font, and prints
+    // what it draws.
+    void ExpectAsTheEngine(const std::u16string& text, const host::RowLayout& layout, HFONT font,
+                           const std::function<void(SCRIPT_STRING_ANALYSIS)>& check = {}) {
+        const Pixels printed = Printed(text, layout);
+        int width = 0;
+        const Pixels drawn = EngineDrawing(text, font, &width, check);
+        EXPECT_EQ(Px(layout.width), width);
+        EXPECT_GT(printed.CountNot(kWhite), 0);
+        EXPECT_TRUE(printed == drawn);
+    }
     Pixels Printed(const std::u16string& text, const host::RowLayout& layout) {
         s.Cls();
         s.SetCurrentX(0);
@@ -110,8 +121,6 @@ TEST_F(Win32Shaping, LinesAreAsWideAsTheEnginesAnalysisAndPrintAsItDraws) {
         SCOPED_TRACE(line.what);
         UseFace(line.face);
         const host::RowLayout layout = shaper.LayoutRow(line.text);
-        const Pixels printed = Printed(line.text, layout);
-        int width = 0;
         // The cluster under each pixel holds the character the engine finds there (an
         // edge between two clusters the engine gives to either).
         auto hits = [&](SCRIPT_STRING_ANALYSIS ssa) {
@@ -124,11 +133,7 @@ TEST_F(Win32Shaping, LinesAreAsWideAsTheEnginesAnalysisAndPrintAsItDraws) {
                 ASSERT_EQ(hit.cluster, host::ClusterOf(layout, cp)) << "x " << x;
             }
         };
-        const Pixels drawn = EngineDrawing(
-            line.text, static_cast<HFONT>(GetCurrentObject(Dc(), OBJ_FONT)), &width, hits);
-        EXPECT_EQ(Px(layout.width), width);
-        EXPECT_GT(printed.CountNot(kWhite), 0);
-        EXPECT_TRUE(printed == drawn);
+        ExpectAsTheEngine(line.text, layout, static_cast<HFONT>(GetCurrentObject(Dc(), OBJ_FONT)), hits);
     }
 }
 
@@ -143,19 +148,14 @@ TEST_F(Win32Shaping, WhatTheFontLacksComesFromAFaceThatHasIt) {
     };
     for (const Line& line : lines) {
         SCOPED_TRACE(line.what);
-        const host::RowLayout layout = shaper.LayoutRow(line.text);
-        const Pixels printed = Printed(line.text, layout);
         LOGFONTW lf{};
         GetObjectW(GetCurrentObject(Dc(), OBJ_FONT), sizeof lf, &lf);
         lf.lfCharSet = DEFAULT_CHARSET;
         std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), L'\0');
         line.face.copy(reinterpret_cast<char16_t*>(lf.lfFaceName), LF_FACESIZE - 1);
         const HFONT face = CreateFontIndirectW(&lf);
-        int width = 0;
-        const Pixels drawn = EngineDrawing(line.text, face, &width);
+        ExpectAsTheEngine(line.text, shaper.LayoutRow(line.text), face);
         DeleteObject(face);
-        EXPECT_EQ(Px(layout.width), width);
-        EXPECT_TRUE(printed == drawn);
     }
 }
 
