@@ -186,13 +186,18 @@ bool UniscribeShaper::ShapeIn(HDC dc, int face, std::u16string_view row, int32_t
             SCRIPT_FONTPROPERTIES props{};
             props.cBytes = sizeof props;
             ScriptGetFontProperties(dc, &f.cache, &props);
+            // An outline face shapes what it lacks to its missing glyph (glyph 0); of
+            // any other face GDI tells, and such a face has nothing beyond the basic plane.
+            TEXTMETRICW tm{};
+            GetTextMetricsW(dc, &tm);
+            const bool outline = (tm.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
             for (int32_t i = 0; i < length; ++i) {
                 const size_t at = static_cast<size_t>(first + i);
                 if (ShowsNothing(CodePointAt(row, at))) continue;
-                const bool pair = IsHigh(row[at]) || IsLow(row[at]);
                 const WORD glyph = run.glyphs[std::min<size_t>(run.clusterOf[i], count - 1)];
-                (*missing)[i] = pair ? glyph == props.wgDefault || glyph == 0
-                                     : indices[static_cast<size_t>(i)] == 0xFFFF;
+                (*missing)[i] = outline ? glyph == props.wgDefault || glyph == 0
+                                        : IsHigh(row[at]) || IsLow(row[at]) ||
+                                              indices[static_cast<size_t>(i)] == 0xFFFF;
             }
         }
     }
@@ -363,13 +368,13 @@ host::RowLayout UniscribeShaper::Layout(HDC dc, HFONT font, std::u16string_view 
     }
     // Runs in visual order by their embedding levels; a right-to-left run's clusters
     // right to left.
-    const auto runCount = static_cast<int>(shaped->runs.size());
-    std::vector<BYTE> levels(static_cast<size_t>(runCount));
-    for (int r = 0; r < runCount; ++r)
-        levels[static_cast<size_t>(r)] = static_cast<BYTE>(shaped->runs[static_cast<size_t>(r)].sa.s.uBidiLevel);
-    std::vector<int> visualToLogical(static_cast<size_t>(runCount));
-    if (FAILED(ScriptLayout(runCount, levels.data(), visualToLogical.data(), nullptr)))
-        for (int r = 0; r < runCount; ++r) visualToLogical[static_cast<size_t>(r)] = r;
+    const size_t runCount = shaped->runs.size();
+    std::vector<BYTE> levels;
+    levels.reserve(runCount);
+    for (const Run& run : shaped->runs) levels.push_back(static_cast<BYTE>(run.sa.s.uBidiLevel));
+    std::vector<int> visualToLogical(runCount);
+    if (FAILED(ScriptLayout(static_cast<int>(runCount), levels.data(), visualToLogical.data(), nullptr)))
+        for (size_t r = 0; r < runCount; ++r) visualToLogical[r] = static_cast<int>(r);
     layout.visual.reserve(layout.clusters.size());
     for (const int r : visualToLogical) {
         const auto& cs = runClusters[static_cast<size_t>(r)];
