@@ -25,7 +25,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 file(GLOB_RECURSE AMBREL_WIN32_SOURCES CONFIGURE_DEPENDS src/host/win32/*.cpp)
 add_library(ambrel_win32 STATIC ${AMBREL_WIN32_SOURCES})
 target_link_libraries(ambrel_win32 PUBLIC ambrel_core
-  oleacc user32 gdi32 ole32 oleaut32 uuid shell32 comctl32)
+  oleacc user32 usp10 gdi32 ole32 oleaut32 uuid shell32 comctl32)
 
 # The COM module, for this build's bitness; what a host ships with it goes to package/.
 # AMBREL_WINE_SYSDIR holds Wine's system programs of this bitness (regsvr32, cscript) and

@@ -11,6 +11,7 @@
 #include "host/Placed.h"
 #include "host/PrintRun.h"
 #include "host/StdFont.h"
+#include "host/TextLayout.h"
 
 namespace ambrel::host {
 
@@ -61,6 +62,9 @@ public:
     // The current font's average character width, a whole number of pixels: eight of
     // them make a tab stop.
     virtual float AveCharWidth() = 0;
+    // The run time's text engine for this surface's font and pixels (owned by the
+    // surface); null where the surface has none, and a caller keeps the width path.
+    virtual TextShaper* Shaper() { return nullptr; }
 
     virtual OleColor ForeColor() const = 0;
     virtual void SetForeColor(OleColor c) = 0;

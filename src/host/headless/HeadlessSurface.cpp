@@ -5,6 +5,7 @@
 
 #include "host/Arith.h"
 #include "host/headless/HeadlessGdi.h"
+#include "host/headless/HeadlessShaper.h"
 #include "layout/TabStops.h"
 
 namespace ambrel::headless {
@@ -15,6 +16,21 @@ namespace {
 constexpr int32_t kMaxRasterSide = 8192;
 
 int32_t ToGrid(double px) { return static_cast<int32_t>(std::clamp(std::floor(px + 0.5), -1e9, 1e9)); }
+
+// The font a layout was made in, as far as its metrics go.
+struct FontStamp final : host::ShapedGlyphs {
+    explicit FontStamp(const host::HeadlessFont& f)
+        : name(f.Name()), size(f.Size().int64), weight(f.Weight()),
+          em(f.GlyphWidthPixels(0x4E00)), question(f.CharWidthPixels('?')) {}
+    bool operator==(const FontStamp& o) const {
+        return name == o.name && size == o.size && weight == o.weight && em == o.em &&
+               question == o.question;
+    }
+    std::u16string name;
+    int64_t size;
+    int16_t weight;
+    float em, question;
+};
 }  // namespace
 
 HeadlessSurface::HeadlessSurface(HeadlessGdi& gdi, const Twips& twips, bool autoRedraw)
@@ -138,6 +154,48 @@ void HeadlessSurface::PrintRuns(std::u16string_view text, const std::vector<host
         if (!tab && text[i] != u' ') InkCell(l, r, top, bottom, ResolveColor(fore));
         xPx += w;
         along = host::CheckedAdd(along, w);
+    }
+    currentX_ = 0;
+    currentY_ = static_cast<float>(yTw + rowPx * twips_.perPixelY);
+}
+
+host::RowLayout HeadlessSurface::LayoutRow(std::u16string_view row) {
+    host::RowLayout layout = ShapeRowPixels(*font_, row);
+    host::ScaleLayout(layout, twips_.perPixelX);
+    layout.glyphs = std::make_shared<FontStamp>(*font_);
+    return layout;
+}
+
+void HeadlessSurface::PrintLayout(std::u16string_view text, const host::RowLayout& given,
+                                  const std::vector<host::PrintRun>& runs, int32_t firstRow) {
+    const auto* stamp = dynamic_cast<const FontStamp*>(given.glyphs.get());
+    const bool current = stamp && *stamp == FontStamp(*font_);
+    host::RowLayout again;
+    if (!current) again = LayoutRow(text);
+    const host::RowLayout& layout = current ? given : again;
+    const double rowPx = font_->RowHeightPixels();
+    const int64_t row = std::max(firstRow, 0);
+    double yTw = currentY_;
+    for (int64_t r = 0; r < row; ++r) yTw += rowPx * twips_.perPixelY;
+    const auto [top, bottom] = RowSpan(currentY_, row, yTw);
+    const double startPx = row == 0 ? currentX_ / twips_.perPixelX : 0;
+    for (const int32_t i : layout.visual) {
+        const host::LaidCluster& c = layout.clusters[static_cast<size_t>(i)];
+        // Layout edges are whole pixels in scale units: dividing gives them back exactly.
+        const double leftPx = startPx + std::nearbyint(c.left / twips_.perPixelX);
+        const double rightPx = startPx + std::nearbyint((c.left + c.advance) / twips_.perPixelX);
+        if (leftPx >= raster_.Width()) continue;
+        host::OleColor fore = foreColor_, back = backColor_;
+        auto run = std::upper_bound(runs.begin(), runs.end(), c.start,
+                                    [](int32_t u, const host::PrintRun& r) { return u < r.start; });
+        if (run != runs.begin()) {
+            fore = std::prev(run)->fore;
+            back = std::prev(run)->back;
+        }
+        const int32_t l = ToGrid(leftPx), r = ToGrid(rightPx);
+        const char16_t first = text[static_cast<size_t>(c.start)];
+        if (back != backColor_) FillInBand(l, r, top, bottom, ResolveColor(back));
+        if (first != u'\t' && first != u' ' && r > l) InkCell(l, r, top, bottom, ResolveColor(fore));
     }
     currentX_ = 0;
     currentY_ = static_cast<float>(yTw + rowPx * twips_.perPixelY);

@@ -18,7 +18,7 @@ namespace ambrel::headless {
 
 class HeadlessGdi;
 
-class HeadlessSurface final : public SnappedPlacement<host::Surface> {
+class HeadlessSurface final : public SnappedPlacement<host::Surface>, private host::TextShaper {
 public:
     // Registers its image with gdi (which must outlive it) so hDC resolves to it.
     HeadlessSurface(HeadlessGdi& gdi, const Twips& twips, bool autoRedraw);
@@ -41,6 +41,7 @@ public:
     float TextWidth(const std::u16string& text) override;
     float TextHeight(const std::u16string& text) override;
     float AveCharWidth() override;
+    host::TextShaper* Shaper() override { return this; }
 
     host::OleColor ForeColor() const override { return foreColor_; }
     void SetForeColor(host::OleColor c) override { foreColor_ = c; }
@@ -57,6 +58,11 @@ public:
     const HeadlessRaster& Raster() const { return raster_; }
 
 private:
+    // The table-driven engine of HeadlessShaper.h, behind Shaper().
+    host::RowLayout LayoutRow(std::u16string_view row) override;
+    void PrintLayout(std::u16string_view row, const host::RowLayout& layout,
+                     const std::vector<host::PrintRun>& runs, int32_t firstRow) override;
+
     // The advance of code unit i of text: a surrogate pair's on its first unit, 0 on
     // its second.
     float CharWidthPx(std::u16string_view text, size_t i) const;

@@ -79,6 +79,7 @@ HDC GdiSurface::FontDc() {
 }
 
 void GdiSurface::ReleaseFont() {
+    shaper_.Forget();
     if (originalFont_) SelectObject(Dc(), originalFont_);
     if (heldRef_) font_->Font()->ReleaseHfont(heldFont_);
     heldFont_ = nullptr;
@@ -114,9 +115,7 @@ void GdiSurface::PrintRuns(std::u16string_view text, const std::vector<host::Pri
     const HDC dc = FontDc();
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    const int32_t stop = layout::TabStop(tm.tmAveCharWidth);
+    const int32_t stop = TabStopPixels(dc);
     const int64_t skipped = std::max(firstRow, 0);
     const int start = skipped == 0 ? scale_.PixelsX(currentX_) : 0;
     const int64_t y = scale_.PixelsY(currentY_) + skipped * rowPixels_;
@@ -160,6 +159,31 @@ void GdiSurface::PrintRuns(std::u16string_view text, const std::vector<host::Pri
             i = end;
         }
     }
+    currentX_ = 0;
+    currentY_ = static_cast<float>(currentY_ + (skipped + 1) * scale_.TwipsY(rowPixels_));
+}
+
+int32_t GdiSurface::TabStopPixels(HDC dc) const {
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    return layout::TabStop(tm.tmAveCharWidth);
+}
+
+host::RowLayout GdiSurface::LayoutRow(std::u16string_view row) {
+    const HDC dc = FontDc();
+    return shaper_.Layout(dc, heldFont_, row, TabStopPixels(dc), scale_.twipsPerPixelX);
+}
+
+void GdiSurface::PrintLayout(std::u16string_view row, const host::RowLayout& layout,
+                             const std::vector<host::PrintRun>& runs, int32_t firstRow) {
+    const HDC dc = FontDc();
+    const int64_t skipped = std::max(firstRow, 0);
+    const int x = skipped == 0 ? scale_.PixelsX(currentX_) : 0;
+    const int64_t y = scale_.PixelsY(currentY_) + skipped * rowPixels_;
+    // Past the range of a device coordinate nothing can show.
+    if (y > -(int64_t{1} << 27) && y < (int64_t{1} << 27))
+        shaper_.Print(dc, heldFont_, row, layout, runs, x, static_cast<int>(y), rowPixels_, fore_,
+                      back_, TabStopPixels(dc), scale_.twipsPerPixelX);
     currentX_ = 0;
     currentY_ = static_cast<float>(currentY_ + (skipped + 1) * scale_.TwipsY(rowPixels_));
 }

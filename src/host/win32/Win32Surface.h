@@ -19,13 +19,14 @@
 #include "host/win32/OleStdFont.h"
 #include "host/win32/PixelPlacement.h"
 #include "host/win32/TwipScale.h"
+#include "host/win32/UniscribeShaper.h"
 
 namespace ambrel::win32 {
 
 // OleTranslateColor, raising "invalid property value" for a value that names no colour.
 COLORREF TranslateColor(host::OleColor c);
 
-class GdiSurface : public PixelPlacement<host::Surface> {
+class GdiSurface : public PixelPlacement<host::Surface>, private host::TextShaper {
 public:
     explicit GdiSurface(const TwipScale& scale);
     ~GdiSurface() override;
@@ -47,6 +48,7 @@ public:
     float TextWidth(const std::u16string& text) override;
     float TextHeight(const std::u16string& text) override;
     float AveCharWidth() override;
+    host::TextShaper* Shaper() override { return this; }
 
     host::OleColor ForeColor() const override { return fore_; }
     void SetForeColor(host::OleColor c) override;
@@ -65,6 +67,12 @@ protected:
     void SetBoundsPixels(const RECT& r) { bounds_ = r; }
 
 private:
+    // The system's engine (UniscribeShaper.h), behind Shaper().
+    host::RowLayout LayoutRow(std::u16string_view row) override;
+    void PrintLayout(std::u16string_view row, const host::RowLayout& layout,
+                     const std::vector<host::PrintRun>& runs, int32_t firstRow) override;
+    int32_t TabStopPixels(HDC dc) const;
+
     // The DC with the standard font's current GDI font selected. The font stays selected
     // between calls; it is selected again (and its row height read again) only when the
     // standard font hands out another handle or something else was selected through hDC.
@@ -79,6 +87,7 @@ private:
     host::OleColor back_ = host::kSysButtonFace;
     float currentX_ = 0, currentY_ = 0;
     bool banded_ = false;  // a clipping rectangle of BeginBand is selected into Dc()
+    UniscribeShaper shaper_;  // its faces derive from heldFont_
 };
 
 class DisplaySurface final : public GdiSurface {

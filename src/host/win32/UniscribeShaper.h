@@ -1,0 +1,79 @@
+// The system's text engine (Uniscribe, usp10) behind the row-layout contract: itemize,
+// shape and place each run, clusters from the logical attributes, runs in visual order,
+// and printing with the very glyphs that were measured.
+//
+// Font fallback: a stretch of text whose characters the surface's font lacks (a glyph
+// GDI marks as not existing, a pair shaped to the missing glyph, or a script the font
+// cannot shape at all) is shaped in the first of a short list of faces, by script, that
+// has them all: "DejaVu Sans" (Hebrew, Arabic), "Lohit Devanagari", "Garuda" (Thai),
+// "WenQuanYi Micro Hei" (CJK, Hangul), "Symbola" (symbols, emoji), then the others.
+// Where no face has them, the face missing the fewest is kept (its missing glyph shows);
+// what the engine refuses to shape is laid out character by character with the widths
+// GDI measures.
+#pragma once
+#include <windows.h>
+#include <usp10.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/TextLayout.h"
+
+namespace ambrel::win32 {
+
+class UniscribeShaper {
+public:
+    UniscribeShaper() = default;
+    ~UniscribeShaper();
+    UniscribeShaper(const UniscribeShaper&) = delete;
+    UniscribeShaper& operator=(const UniscribeShaper&) = delete;
+
+    // row laid out in font (selected into dc), tab stops every stopPixels; scale units
+    // are unitsPerPixel twips to the pixel.
+    host::RowLayout Layout(HDC dc, HFONT font, std::u16string_view row, int32_t stopPixels,
+                           double unitsPerPixel);
+    // Prints row as layout places it (shaped again when it came from another font),
+    // its left at x and its top at y, in the runs' colours; a run whose back is not
+    // surfaceBack fills its clusters' extents, rowPixels high.
+    void Print(HDC dc, HFONT font, std::u16string_view row, const host::RowLayout& layout,
+               const std::vector<host::PrintRun>& runs, int x, int y, int rowPixels,
+               host::OleColor surfaceFore, host::OleColor surfaceBack, int32_t stopPixels,
+               double unitsPerPixel);
+
+    // Lets go of every face and cache: before the surface's font changes (a new font may
+    // come back under the old one's handle).
+    void Forget();
+
+    // The faces tried for a stretch that starts with ch, in order.
+    static std::vector<std::wstring> FallbackFaces(char32_t ch);
+
+private:
+    struct Face {
+        std::wstring name;     // empty for the surface's own font
+        HFONT font = nullptr;  // owned, except the surface's own
+        SCRIPT_CACHE cache = nullptr;
+    };
+    struct Run;
+    struct Shaped;
+
+    // Forgets every face when the surface's font is another than the one they derive from.
+    void UseFont(HFONT font);
+    int FaceNamed(const std::wstring& name);
+    void ShapePiece(HDC dc, std::u16string_view row, int32_t first, int32_t length,
+                    const SCRIPT_ANALYSIS& sa, Shaped& out);
+    // Shapes [first, first + length) in face; false when the engine refuses. missing gets
+    // one flag per code unit.
+    bool ShapeIn(HDC dc, int face, std::u16string_view row, int32_t first, int32_t length,
+                 const SCRIPT_ANALYSIS& sa, Run& run, std::vector<char>* missing);
+    void ByCharacters(HDC dc, std::u16string_view row, int32_t first, int32_t length,
+                      const SCRIPT_ANALYSIS& sa, Shaped& out);
+    void FreeFaces();
+
+    HFONT font_ = nullptr;     // the surface's font the faces derive from
+    uint64_t generation_ = 0;  // goes up whenever the faces are forgotten
+    std::vector<Face> faces_;  // faces_[0] is the surface's own font once used
+};
+
+}  // namespace ambrel::win32
