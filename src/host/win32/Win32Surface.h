@@ -75,6 +75,8 @@ private:
     bool heldRef_ = false;
     HGDIOBJ originalFont_ = nullptr;  // the DC's font before the first selection
     int rowPixels_ = 0;               // tmHeight of heldFont_ in this DC
+    int aveCharPixels_ = 0;           // and its tmAveCharWidth
+    std::vector<int> advances_;       // PrintRuns' scratch: the row's advances, in pixels
     host::OleColor fore_ = host::kSysButtonText;
     host::OleColor back_ = host::kSysButtonFace;
     float currentX_ = 0, currentY_ = 0;
