@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A row cut anywhere: its runs start at its own 0 and ascend inside it.
     const uint32_t length = static_cast<uint32_t>(out.text.size());
     const uint32_t begin = length ? cut % (length + 1) : 0, end = length ? begin + (cut >> 16) % (length - begin + 1) : 0;
-    const auto row = ambrel::text::RowRuns(runs, out.trueColors, begin, end, 1, 2);
+    std::vector<ambrel::host::PrintRun> row;
+    ambrel::text::RowRunsInto(row, runs, out.trueColors, begin, end, 1, 2);
     FUZZ_CHECK(row.empty() == (runs.empty() || begin >= end));
     for (size_t k = 0; k < row.size(); ++k) {
         FUZZ_CHECK(k == 0 ? row[k].start == 0 : row[k].start > row[k - 1].start);

@@ -390,13 +390,17 @@ double Find(const std::vector<Result>& results, const Result& like, const std::w
 }
 
 // For counting the system calls a line costs (run under WINEDEBUG=+relay,+debugstr):
-// the floor and the control, full at 1,000 lines in the smaller view, each take `lines`
-// lines between two debug-string marks, "count <log>" and "count end".
+// the floor and the control (its coloured and tabbed logs too), full at 1,000 lines in
+// the smaller view, each take `lines` lines between two debug-string marks, "count <log>"
+// and "count end".
 // With `only`, the other logs are made but neither filled nor fed: a profile of the whole
 // run is then that log's (--count-view 1: in the 1920 x 1080 view).
 void CountCalls(const ViewSpec& view, int lines, const std::string& only) {
-    const std::vector<std::u16string> history = MakeLines(0, 1000);
-    const std::vector<std::u16string> feed = MakeLines(1u << 20, static_cast<size_t>(lines));
+    std::vector<std::u16string> history[kLogs], feed[kLogs];
+    for (int k = 0; k < kLogs; ++k) {
+        history[k] = MakeLines(0, 1000, k);
+        feed[k] = MakeLines(1u << 20, static_cast<size_t>(lines), k);
+    }
     std::vector<Entry> entries;
     for (auto make : {&MakeFloor, &MakeEditLog, &MakeRichEditLog}) {
         Entry e;
@@ -416,6 +420,13 @@ void CountCalls(const ViewSpec& view, int lines, const std::string& only) {
         back.log = MakeAmbrelLog(view, 1000, 500);
         back.back = 500;
         entries.insert(entries.begin() + 3, std::move(back));
+        // The coloured and tabbed logs, beside the plain one they are weighed against.
+        for (const int kind : {2, 3}) {
+            Entry styled;
+            styled.log = MakeAmbrelLog(view, 1000, 0);
+            styled.kind = kind;
+            entries.insert(entries.begin() + 2 + kind, std::move(styled));
+        }
     }
     if (auto atl = MakeAtlLog(view, 1000)) {
         Entry e;
@@ -423,14 +434,14 @@ void CountCalls(const ViewSpec& view, int lines, const std::string& only) {
         entries.insert(entries.begin() + 4, std::move(e));
     }
     for (Entry& e : entries) {
-        if (!only.empty() && Narrow(e.log->Name()) != only) continue;
-        e.log->Prefill(history);
+        if (!only.empty() && Narrow(e.Name()) != only) continue;
+        e.log->Prefill(history[e.kind]);
         Show(*e.log, entries);
         e.log->ScrollBack(e.back);
         Pump();
-        const std::string mark = "count " + Narrow(e.log->Name());
+        const std::string mark = "count " + Narrow(e.Name());
         OutputDebugStringA(mark.c_str());
-        for (const auto& line : feed) {
+        for (const auto& line : feed[e.kind]) {
             e.log->Add(line);
             Pump();
         }

@@ -119,8 +119,8 @@ void LinePicture::PrintStyledRows(const clsLine& line, double y, int32_t first, 
             const auto end = static_cast<uint32_t>(begin + piece.size());
             buffer.SetCurrentY(static_cast<float>(y));
             buffer.SetCurrentX(0);
-            buffer.PrintRuns(piece, text::RowRuns(runsScratch_, colorsScratch_, begin, end, fore, back),
-                             printed);
+            text::RowRunsInto(rowRunsScratch_, runsScratch_, colorsScratch_, begin, end, fore, back);
+            buffer.PrintRuns(piece, rowRunsScratch_, printed);
             printed = host::CheckedAdd(printed, 1);
             if (to == row.size()) break;
             from = to + 2;

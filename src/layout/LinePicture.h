@@ -126,6 +126,7 @@ private:
     std::u16string printScratch_;
     std::vector<text::ColorRun> runsScratch_;  // the runs of the line being printed
     std::vector<uint32_t> colorsScratch_;      // and its true colours
+    std::vector<host::PrintRun> rowRunsScratch_;  // the runs of the row being printed
     PictureRecord record_;
     int64_t fontCopies_ = 0;     // copies to the surfaces' fonts so far
     bool fullPassOnly_ = false;  // tests only: every push takes the full pass

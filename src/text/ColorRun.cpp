@@ -16,12 +16,11 @@ host::OleColor ResolveColor(ColorCode code, bool isBack, host::OleColor controlF
     return isBack ? controlBack : controlFore;
 }
 
-std::vector<host::PrintRun> RowRuns(const std::vector<ColorRun>& runs,
-                                    const std::vector<uint32_t>& trueColors, uint32_t rowBegin,
-                                    uint32_t rowEnd, host::OleColor controlFore,
-                                    host::OleColor controlBack) {
-    std::vector<host::PrintRun> row;
-    if (runs.empty() || rowBegin >= rowEnd) return row;
+void RowRunsInto(std::vector<host::PrintRun>& row, const std::vector<ColorRun>& runs,
+                 const std::vector<uint32_t>& trueColors, uint32_t rowBegin, uint32_t rowEnd,
+                 host::OleColor controlFore, host::OleColor controlBack) {
+    row.clear();
+    if (runs.empty() || rowBegin >= rowEnd) return;
     // The run holding rowBegin is the last one starting at or before it.
     const auto after = std::upper_bound(runs.begin(), runs.end(), rowBegin,
                                         [](uint32_t at, const ColorRun& r) { return at < r.start; });
@@ -32,7 +31,6 @@ std::vector<host::PrintRun> RowRuns(const std::vector<ColorRun>& runs,
                        ResolveColor(runs[k].fore, false, controlFore, controlBack, trueColors),
                        ResolveColor(runs[k].back, true, controlFore, controlBack, trueColors)});
     }
-    return row;
 }
 
 }  // namespace ambrel::text

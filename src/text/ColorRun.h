@@ -43,11 +43,11 @@ host::OleColor ResolveColor(ColorCode code, bool isBack, host::OleColor controlF
                             host::OleColor controlBack, const std::vector<uint32_t>& trueColors);
 
 // The runs of the row [rowBegin, rowEnd) of a line, in resolved colours, their starts
-// counted from rowBegin: what the surface's PrintRuns takes. A line without runs gives
+// counted from rowBegin: what the surface's PrintRuns takes, put in row in place of what
+// it held (a caller printing row after row reuses one vector). A line without runs gives
 // none (the row prints in the control's colours).
-std::vector<host::PrintRun> RowRuns(const std::vector<ColorRun>& runs,
-                                    const std::vector<uint32_t>& trueColors, uint32_t rowBegin,
-                                    uint32_t rowEnd, host::OleColor controlFore,
-                                    host::OleColor controlBack);
+void RowRunsInto(std::vector<host::PrintRun>& row, const std::vector<ColorRun>& runs,
+                 const std::vector<uint32_t>& trueColors, uint32_t rowBegin, uint32_t rowEnd,
+                 host::OleColor controlFore, host::OleColor controlBack);
 
 }  // namespace ambrel::text

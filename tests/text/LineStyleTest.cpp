@@ -172,9 +172,11 @@ TEST(ColorRun, RowRunsCutTheLinesRunsToOneRow) {
         {6, 8, {{0, 0x010203, blue}}},
         {3, 3, {}},
     };
+    // One vector for every row, as the print reuses it: each row replaces what it held.
+    std::vector<host::PrintRun> got;
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.begin << ".." << r.end);
-        const auto got = text::RowRuns(runs, trueColors, r.begin, r.end, fore, back);
+        text::RowRunsInto(got, runs, trueColors, r.begin, r.end, fore, back);
         ASSERT_EQ(got.size(), r.want.size());
         for (size_t k = 0; k < got.size(); ++k) {
             EXPECT_EQ(got[k].start, r.want[k].start);
@@ -182,7 +184,8 @@ TEST(ColorRun, RowRunsCutTheLinesRunsToOneRow) {
             EXPECT_EQ(got[k].back, r.want[k].back);
         }
     }
-    EXPECT_TRUE(text::RowRuns({}, {}, 0, 5, fore, back).empty());
+    text::RowRunsInto(got, {}, {}, 0, 5, fore, back);
+    EXPECT_TRUE(got.empty());
 }
 
 // Random text with random whole sequences between its pieces and tabs among them: the

@@ -139,19 +139,24 @@ void HeadlessSurface::PrintRuns(std::u16string_view text, const std::vector<host
     const int32_t stop = layout::TabStop(static_cast<int32_t>(font_->AveCharWidthPixels()));
     double xPx = row == 0 ? currentX_ / twips_.perPixelX : 0;
     int32_t along = 0;  // whole pixels from the row's start: advances are whole pixels
-    host::OleColor fore = foreColor_, back = backColor_;
+    // The run's colours are resolved once when it starts, not per character.
+    bool filled = false;
+    Rgb ink = ResolveColor(foreColor_), fill = ink;
     size_t next = 0;  // the first run not yet started
     for (size_t i = 0; i < text.size() && xPx < raster_.Width(); ++i) {
-        for (; next < runs.size() && runs[next].start <= static_cast<int64_t>(i); ++next) {
-            fore = runs[next].fore;
-            back = runs[next].back;
+        if (next < runs.size() && runs[next].start <= static_cast<int64_t>(i)) {
+            for (; next + 1 < runs.size() && runs[next + 1].start <= static_cast<int64_t>(i);) ++next;
+            ink = ResolveColor(runs[next].fore);
+            filled = runs[next].back != backColor_;
+            if (filled) fill = ResolveColor(runs[next].back);
+            ++next;
         }
         const bool tab = text[i] == u'\t';
         const int32_t w = tab ? layout::TabWidthAt(along, stop)
                               : static_cast<int32_t>(CharWidthPx(text, i));
         const int32_t l = ToGrid(xPx), r = ToGrid(xPx + w);
-        if (back != backColor_) FillInBand(l, r, top, bottom, ResolveColor(back));
-        if (!tab && text[i] != u' ') InkCell(l, r, top, bottom, ResolveColor(fore));
+        if (filled) FillInBand(l, r, top, bottom, fill);
+        if (!tab && text[i] != u' ') InkCell(l, r, top, bottom, ink);
         xPx += w;
         along = host::CheckedAdd(along, w);
     }

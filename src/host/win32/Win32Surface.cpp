@@ -36,6 +36,7 @@ void Fill(HDC dc, const RECT& r, host::OleColor color) {
 }  // namespace
 
 COLORREF TranslateColor(host::OleColor c) {
+    if ((c & 0xFF000000u) == 0) return c;  // already 0x00BBGGRR: nothing to look up
     COLORREF rgb = 0;
     if (FAILED(OleTranslateColor(c, nullptr, &rgb))) host::RaiseInvalidPropertyValue();
     return rgb;
@@ -72,6 +73,7 @@ HDC GdiSurface::FontDc() {
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     rowPixels_ = tm.tmHeight;
+    aveCharPixels_ = tm.tmAveCharWidth;
     if (heldRef_) font_->Font()->ReleaseHfont(heldFont_);
     heldFont_ = want;
     heldRef_ = ref;
@@ -115,7 +117,7 @@ void GdiSurface::PrintRuns(std::u16string_view text, const std::vector<host::Pri
     const HDC dc = FontDc();
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    const int32_t stop = TabStopPixels(dc);
+    const int32_t stop = TabStopPixels();
     const int64_t skipped = std::max(firstRow, 0);
     const int start = skipped == 0 ? scale_.PixelsX(currentX_) : 0;
     const int64_t y = scale_.PixelsY(currentY_) + skipped * rowPixels_;
@@ -131,28 +133,49 @@ void GdiSurface::PrintRuns(std::u16string_view text, const std::vector<host::Pri
                 back = runs[next].back;
             }
         };
+        // The advance of the row's first n units: asked of GDI once per row, and only
+        // when a stretch has to be followed by another or filled. A stretch never holds
+        // a tab and advances are additive, so a stretch's width is the difference of
+        // two of them, exactly what its own extent would be.
+        bool measured = false;
+        auto advanceTo = [&](size_t n) -> int {
+            if (n == 0) return 0;
+            if (!measured) {
+                advances_.resize(text.size());
+                SIZE size{};
+                GetTextExtentExPointW(dc, WideText(text), static_cast<int>(text.size()), 0,
+                                      nullptr, advances_.data(), &size);
+                measured = true;
+            }
+            return advances_[n - 1];
+        };
+        bool inked = false;
+        host::OleColor inkedFore = 0;
         for (size_t i = 0; i < text.size();) {
             colourAt(i);
             const host::OleColor segmentFore = fore, segmentBack = back;
-            int width = 0;
+            const bool tab = text[i] == u'\t';
             size_t end = i + 1;
-            if (text[i] == u'\t') {
-                width = layout::TabWidthAt(x - start, stop);
-            } else {
-                // One TextOut for the longest stretch in one pair of colours up to a tab,
-                // so a row in one colour prints as PrintFrom prints it.
+            // One TextOut for the longest stretch in one pair of colours up to a tab,
+            // so a row in one colour prints as PrintFrom prints it.
+            if (!tab) {
                 for (; end < text.size() && text[end] != u'\t'; ++end) {
                     colourAt(end);
                     if (fore != segmentFore || back != segmentBack) break;
                 }
-                SIZE size{};
-                GetTextExtentPoint32W(dc, WideText(text.substr(i, end - i)),
-                                      static_cast<int>(end - i), &size);
-                width = size.cx;
             }
-            if (segmentBack != back_) Fill(dc, RECT{x, top, x + width, top + rowPixels_}, segmentBack);
-            if (text[i] != u'\t') {
-                SetTextColor(dc, TranslateColor(segmentFore));
+            const bool filled = segmentBack != back_;
+            const bool last = end == text.size();
+            int width = 0;
+            if (tab)
+                width = layout::TabWidthAt(x - start, stop);
+            else if (filled || !last)
+                width = advanceTo(end) - advanceTo(i);
+            if (filled) Fill(dc, RECT{x, top, x + width, top + rowPixels_}, segmentBack);
+            if (!tab) {
+                if (!inked || segmentFore != inkedFore) SetTextColor(dc, TranslateColor(segmentFore));
+                inked = true;
+                inkedFore = segmentFore;
                 TextOutW(dc, x, top, WideText(text.substr(i, end - i)), static_cast<int>(end - i));
             }
             x += width;
@@ -163,15 +186,11 @@ void GdiSurface::PrintRuns(std::u16string_view text, const std::vector<host::Pri
     currentY_ = static_cast<float>(currentY_ + (skipped + 1) * scale_.TwipsY(rowPixels_));
 }
 
-int32_t GdiSurface::TabStopPixels(HDC dc) const {
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    return layout::TabStop(tm.tmAveCharWidth);
-}
+int32_t GdiSurface::TabStopPixels() const { return layout::TabStop(aveCharPixels_); }
 
 host::RowLayout GdiSurface::LayoutRow(std::u16string_view row) {
     const HDC dc = FontDc();
-    return shaper_.Layout(dc, heldFont_, row, TabStopPixels(dc), scale_.twipsPerPixelX);
+    return shaper_.Layout(dc, heldFont_, row, TabStopPixels(), scale_.twipsPerPixelX);
 }
 
 void GdiSurface::PrintLayout(std::u16string_view row, const host::RowLayout& layout,
@@ -183,7 +202,7 @@ void GdiSurface::PrintLayout(std::u16string_view row, const host::RowLayout& lay
     // Past the range of a device coordinate nothing can show.
     if (y > -(int64_t{1} << 27) && y < (int64_t{1} << 27))
         shaper_.Print(dc, heldFont_, row, layout, runs, x, static_cast<int>(y), rowPixels_, fore_,
-                      back_, TabStopPixels(dc), scale_.twipsPerPixelX);
+                      back_, TabStopPixels(), scale_.twipsPerPixelX);
     currentX_ = 0;
     currentY_ = static_cast<float>(currentY_ + (skipped + 1) * scale_.TwipsY(rowPixels_));
 }
@@ -230,9 +249,8 @@ float GdiSurface::TextWidth(const std::u16string& text) {
 }
 
 float GdiSurface::AveCharWidth() {
-    TEXTMETRICW tm{};
-    GetTextMetricsW(FontDc(), &tm);
-    return scale_.TwipsX(tm.tmAveCharWidth);
+    FontDc();
+    return scale_.TwipsX(aveCharPixels_);
 }
 
 float GdiSurface::TextHeight(const std::u16string& text) {

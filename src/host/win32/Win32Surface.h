@@ -71,7 +71,8 @@ private:
     host::RowLayout LayoutRow(std::u16string_view row) override;
     void PrintLayout(std::u16string_view row, const host::RowLayout& layout,
                      const std::vector<host::PrintRun>& runs, int32_t firstRow) override;
-    int32_t TabStopPixels(HDC dc) const;
+    // Eight average character widths of the selected font (read with its row height).
+    int32_t TabStopPixels() const;
 
     // The DC with the standard font's current GDI font selected. The font stays selected
     // between calls; it is selected again (and its row height read again) only when the
@@ -83,6 +84,8 @@ private:
     bool heldRef_ = false;
     HGDIOBJ originalFont_ = nullptr;  // the DC's font before the first selection
     int rowPixels_ = 0;               // tmHeight of heldFont_ in this DC
+    int aveCharPixels_ = 0;           // and its tmAveCharWidth
+    std::vector<int> advances_;       // PrintRuns' scratch: the row's advances, in pixels
     host::OleColor fore_ = host::kSysButtonText;
     host::OleColor back_ = host::kSysButtonFace;
     float currentX_ = 0, currentY_ = 0;
