@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "host/Color.h"
 #include "host/Gdi.h"
 #include "host/Host.h"
+#include "host/TextLayout.h"
 #include "layout/CharWidths.h"
 #include "layout/Picture.h"
 #include "text/ColorRun.h"
@@ -70,6 +72,10 @@ public:
     int32_t CalcGen() const { return nCalcGen; }
 
     void WrapLine(clsLine& line);
+    // The layout of piece, a row of line as printed (a view into its Text), as the
+    // buffer's text engine shapes it in the current font. Null for a line of simple text,
+    // whose rows the width table places, and where the run time has no engine.
+    std::shared_ptr<const host::RowLayout> LayoutOf(const clsLine& line, std::u16string_view piece);
     void Walk(const LineVisitor& take);                   // the walk from vPos's Value
     void WalkAt(int32_t value, const LineVisitor& take);  // the walk as vPos at value
     // The full pass: clears the buffer and prints every line taken.

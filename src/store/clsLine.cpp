@@ -6,6 +6,7 @@
 
 #include "host/Errors.h"
 #include "text/LineStyle.h"
+#include "text/TextKind.h"
 
 namespace ambrel {
 
@@ -159,6 +160,7 @@ void clsLine::Store(std::u16string_view NewValue, const std::vector<text::ColorR
     brokenIsWrap_ = false;
     textBreaks_ = NewValue.find_first_of(u"\r\n") != std::u16string_view::npos;
     tabs_ = tabs;
+    shaped_ = !text::IsSimpleText(NewValue);
     stamp_ = NextStamp();
 }
 

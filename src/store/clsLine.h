@@ -48,6 +48,9 @@ public:
     bool HasRuns() const noexcept { return styleUnits_ != 0; }
     // Text holds a tab: its widths depend on where it stands.
     bool HasTabs() const noexcept { return tabs_; }
+    // Text is not simple text (text/TextKind.h): the system's text engine lays its rows
+    // out, since one width per character cannot place it.
+    bool IsShaped() const noexcept { return shaped_; }
     // The colour runs and the true colours (replacing the contents of both; nothing is
     // allocated once they have grown large enough). Both empty for a line without runs.
     void RunsInto(std::vector<text::ColorRun>& runs, std::vector<uint32_t>& trueColors) const;
@@ -112,10 +115,12 @@ private:
     int32_t rowCount_ = 0;  // rows of the wrap; 0 until the first wrap
     int32_t lastCalc_ = 0;
     uint64_t stamp_ = 0;
-    bool brokenIsWrap_ = false;
-    bool textBreaks_ = false;  // Text holds a CR or an LF
-    bool tabs_ = false;        // Text holds a tab
-    bool trueColors_ = false;  // the style starts with a table of true colours
+    // One bit each, so the record stays 40 bytes.
+    bool brokenIsWrap_ : 1 = false;
+    bool textBreaks_ : 1 = false;  // Text holds a CR or an LF
+    bool tabs_ : 1 = false;        // Text holds a tab
+    bool trueColors_ : 1 = false;  // the style starts with a table of true colours
+    bool shaped_ : 1 = false;      // Text is not simple text
     uint32_t styleUnits_ = 0;  // code units of the style in front of Text; 0: no runs
 
     static uint64_t NextStamp() noexcept;

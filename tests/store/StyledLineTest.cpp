@@ -23,6 +23,7 @@ TEST(StyledLine, TheRecordKeepsTheVisibleTextAndTheParsersRuns) {
         std::u16string line;
         std::u16string visible;
         bool runs, tabs;
+        bool shaped = false;  // the visible text needs the system's text engine
     };
     const std::vector<Case> cases = {
         {u"plain words", u"plain words", false, false},
@@ -35,6 +36,10 @@ TEST(StyledLine, TheRecordKeepsTheVisibleTextAndTheParsersRuns) {
         {u"␛[0mok", u"ok", false, false},
         // An unfinished sequence is text.
         {u"bad␛[31", u"bad␛[31", false, false},
+        // The scan reads the visible text: a coloured Hebrew word, a mark, a pair.
+        {u"␛[31m\u05E9\u05DC\u05D5\u05DD␛[0m", u"\u05E9\u05DC\u05D5\u05DD", true, false, true},
+        {u"cafe\u0301", u"cafe\u0301", false, false, true},
+        {u"ok \U0001F600", u"ok \U0001F600", false, false, true},
     };
     for (const Case& c : cases) {
         const std::u16string line = Esc(c.line), visible = Esc(c.visible);
@@ -44,6 +49,7 @@ TEST(StyledLine, TheRecordKeepsTheVisibleTextAndTheParsersRuns) {
         EXPECT_EQ(record.Text(), visible);
         EXPECT_EQ(record.HasRuns(), c.runs);
         EXPECT_EQ(record.HasTabs(), c.tabs);
+        EXPECT_EQ(record.IsShaped(), c.shaped);
         const text::StyledLine parsed = text::ParseLine(line);
         std::vector<text::ColorRun> runs{{9, 9, 9}};
         std::vector<uint32_t> colors{7};
