@@ -65,6 +65,10 @@ public:
     // The run time's text engine for this surface's font and pixels (owned by the
     // surface); null where the surface has none, and a caller keeps the width path.
     virtual TextShaper* Shaper() { return nullptr; }
+    // The current font has no glyph for c, a character of the basic plane: printed
+    // alone it shows as the font's missing-glyph box. A line holding one is laid out by
+    // Shaper(), whose fallback finds a face that has it. False where unknown.
+    virtual bool LacksGlyph(char16_t /*c*/) { return false; }
 
     virtual OleColor ForeColor() const = 0;
     virtual void SetForeColor(OleColor c) = 0;

@@ -16,8 +16,7 @@ CharWidths::CharWidths(const host::CodePage& codePage, const std::array<int32_t,
 
 CharWidths::~CharWidths() = default;
 
-int32_t CharWidths::Other(std::u16string_view s, size_t i) {
-    const char16_t c = s[i];
+uint16_t CharWidths::CodeOf(char16_t c) {
     uint16_t& code = codes_[c];
     if (code == kNotAsked) {
         // Surrogates never stand for a character alone; everything else has a code only
@@ -26,8 +25,14 @@ int32_t CharWidths::Other(std::u16string_view s, size_t i) {
         code = (byte >= 0 && byte <= 255 && codePage_.CodeToChar(byte) == c)
                    ? static_cast<uint16_t>(byte)
                    : kNoCode;
-        if (code <= 255) return table_[code];
     }
+    return code;
+}
+
+int32_t CharWidths::Other(std::u16string_view s, size_t i) {
+    const uint16_t code = CodeOf(s[i]);
+    if (code <= 255) return table_[code];
+    const char16_t c = s[i];
     if (IsSecondHalfAt(s, i)) return 0;
     const bool pair = IsPairAt(s, i);
     const char32_t key = pair ? CodePointOfPair(c, s[i + 1]) : c;
@@ -42,7 +47,21 @@ int32_t CharWidths::Measure(std::u16string_view one) {
     return host::ToLong(measure_.TextWidth(std::u16string(one)));
 }
 
-void CharWidths::Forget() { measured_.clear(); }
+bool CharWidths::LacksGlyphIn(std::u16string_view s) {
+    for (const char16_t c : s) {
+        if (c < 0x80 || IsHighSurrogate(c) || IsLowSurrogate(c) || CodeOf(c) <= 255) continue;
+        if (!glyphs_) glyphs_ = std::make_unique<uint8_t[]>(65536);  // all 0: not asked
+        uint8_t& known = glyphs_[c];
+        if (known == 0) known = measure_.LacksGlyph(c) ? kLacksGlyph : kHasGlyph;
+        if (known == kLacksGlyph) return true;
+    }
+    return false;
+}
+
+void CharWidths::Forget() {
+    measured_.clear();
+    if (glyphs_) std::fill_n(glyphs_.get(), 65536, uint8_t{0});
+}
 
 size_t CharWidths::MeasuredCount() const { return measured_.size(); }
 

@@ -38,7 +38,12 @@ public:
         return Other(s, i);
     }
 
-    // Drops every measured width: the font is being measured again.
+    // True when the measuring surface's font lacks a glyph for a character of s that has
+    // no ANSI code (those with one are the font's own; surrogates are the engine's in any
+    // case). The surface's answers are kept until Forget; ASCII costs one comparison.
+    bool LacksGlyphIn(std::u16string_view s);
+
+    // Drops every measured width and glyph answer: the font is being measured again.
     void Forget();
 
     // How many characters hold a measured width (for tests).
@@ -49,6 +54,8 @@ private:
     static constexpr uint16_t kNotAsked = 0xFFFE;  // the code page has not been asked yet
 
     int32_t Other(std::u16string_view s, size_t i);
+    // codes_[c], asking the code page the first time.
+    uint16_t CodeOf(char16_t c);
     int32_t Measure(std::u16string_view one);
 
     const host::CodePage& codePage_;
@@ -60,6 +67,11 @@ private:
     // Measured widths of the characters met so far: by code point for a pair, by code
     // unit for everything else (an unpaired surrogate included).
     std::unordered_map<char32_t, int32_t> measured_;
+    // Per code unit, once asked: kHasGlyph or kLacksGlyph; 0 not asked. Allocated at the
+    // first character without an ANSI code.
+    static constexpr uint8_t kHasGlyph = 1;
+    static constexpr uint8_t kLacksGlyph = 2;
+    std::unique_ptr<uint8_t[]> glyphs_;
 };
 
 }  // namespace ambrel::layout

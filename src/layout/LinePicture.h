@@ -73,8 +73,8 @@ public:
 
     void WrapLine(clsLine& line);
     // The layout of piece, a row of line as printed (a view into its Text), as the
-    // buffer's text engine shapes it in the current font. Null for a line of simple text,
-    // whose rows the width table places, and where the run time has no engine.
+    // buffer's text engine shapes it in the current font. Null for a line whose wrap the
+    // width table made (clsLine::UsesEngine), and where the run time has no engine.
     std::shared_ptr<const host::RowLayout> LayoutOf(const clsLine& line, std::u16string_view piece);
     void Walk(const LineVisitor& take);                   // the walk from vPos's Value
     void WalkAt(int32_t value, const LineVisitor& take);  // the walk as vPos at value

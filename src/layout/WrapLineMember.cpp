@@ -13,6 +13,10 @@ void LinePicture::WrapLine(clsLine& line) try {
                              static_cast<double>(host_.VPos().Width());
     CharWidths& widths = charWidths_;
     const auto widthOf = [&widths](std::u16string_view s, size_t i) { return widths.WidthAt(s, i); };
+    // The engine lays out text the width table cannot place, and characters the font
+    // cannot show (its fallback finds them a face).
+    line.SetUsesEngine(host_.Display().Shaper() &&
+                       (line.IsShaped() || widths.LacksGlyphIn(line.Text())));
     int32_t rowCount = 1;
     line.SetRowCount(rowCount);
     std::vector<int32_t> rowStarts;

@@ -97,6 +97,7 @@ void clsLine::SetBrokenLine(std::u16string_view NewValue) {
     block_ = std::move(block);
     extra_ = units;
     brokenIsWrap_ = false;
+    usesEngine_ = false;  // a put BrokenLine prints as given
     stamp_ = NextStamp();
 }
 
@@ -161,6 +162,7 @@ void clsLine::Store(std::u16string_view NewValue, const std::vector<text::ColorR
     textBreaks_ = NewValue.find_first_of(u"\r\n") != std::u16string_view::npos;
     tabs_ = tabs;
     shaped_ = !text::IsSimpleText(NewValue);
+    usesEngine_ = false;  // until the next wrap
     stamp_ = NextStamp();
 }
 

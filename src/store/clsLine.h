@@ -51,6 +51,12 @@ public:
     // Text is not simple text (text/TextKind.h): the system's text engine lays its rows
     // out, since one width per character cannot place it.
     bool IsShaped() const noexcept { return shaped_; }
+    // The stored wrap was laid out by the system's text engine, and its rows are printed,
+    // hit and selected from the engine's layouts: the text is shaped, or the font lacked a
+    // glyph for one of its characters when it was wrapped (the engine falls back to a
+    // face that has it). Set by every wrap; false for a record never wrapped.
+    bool UsesEngine() const noexcept { return usesEngine_; }
+    void SetUsesEngine(bool on) noexcept { usesEngine_ = on; }
     // The colour runs and the true colours (replacing the contents of both; nothing is
     // allocated once they have grown large enough). Both empty for a line without runs.
     void RunsInto(std::vector<text::ColorRun>& runs, std::vector<uint32_t>& trueColors) const;
@@ -121,6 +127,7 @@ private:
     bool tabs_ : 1 = false;        // Text holds a tab
     bool trueColors_ : 1 = false;  // the style starts with a table of true colours
     bool shaped_ : 1 = false;      // Text is not simple text
+    bool usesEngine_ : 1 = false;  // the wrap was the engine's
     uint32_t styleUnits_ = 0;  // code units of the style in front of Text; 0: no runs
 
     static uint64_t NextStamp() noexcept;

@@ -42,6 +42,9 @@ public:
     float TextHeight(const std::u16string& text) override;
     float AveCharWidth() override;
     host::TextShaper* Shaper() override { return this; }
+    // Every headless font lacks the symbols and dingbats (U+2600-27BF), so the core's
+    // choice of the engine for such a line can be tested.
+    bool LacksGlyph(char16_t c) override { return c >= 0x2600 && c <= 0x27BF; }
 
     host::OleColor ForeColor() const override { return foreColor_; }
     void SetForeColor(host::OleColor c) override { foreColor_ = c; }

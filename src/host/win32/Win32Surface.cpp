@@ -237,6 +237,15 @@ void GdiSurface::EndBand() {
     banded_ = false;
 }
 
+bool GdiSurface::LacksGlyph(char16_t c) {
+    const HDC dc = FontDc();
+    WORD glyph = 0;
+    const WCHAR one = static_cast<WCHAR>(c);
+    // GDI_ERROR (no answer) counts as having it: the width path is kept.
+    if (GetGlyphIndicesW(dc, &one, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) != 1) return false;
+    return glyph == 0xFFFF;
+}
+
 float GdiSurface::TextWidth(const std::u16string& text) {
     const HDC dc = FontDc();
     int widest = 0;

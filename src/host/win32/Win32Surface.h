@@ -49,6 +49,7 @@ public:
     float TextHeight(const std::u16string& text) override;
     float AveCharWidth() override;
     host::TextShaper* Shaper() override { return this; }
+    bool LacksGlyph(char16_t c) override;
 
     host::OleColor ForeColor() const override { return fore_; }
     void SetForeColor(host::OleColor c) override;
