@@ -31,8 +31,15 @@ RowPart PartOfRow(const SelOrdered& r, int32_t nRow, int32_t nLength) {
     return {0, nLength};                                    // rows between: all of it
 }
 
-RowPart PartOfRowText(const SelOrdered& range, int32_t nRow, std::u16string_view s) {
+RowPart PartOfRowText(const SelOrdered& range, int32_t nRow, std::u16string_view s,
+                      const host::RowLayout* layout) {
     RowPart part = PartOfRow(range, nRow, static_cast<int32_t>(s.size()));
+    if (layout && part.taken > 0) {
+        const host::LaidCluster& first = layout->clusters[static_cast<size_t>(host::ClusterOf(*layout, part.before))];
+        const host::LaidCluster& last =
+            layout->clusters[static_cast<size_t>(host::ClusterOf(*layout, part.before + part.taken - 1))];
+        return {first.start, last.start + last.length - first.start};
+    }
     const auto before = static_cast<size_t>(part.before);
     if (part.taken > 0 && layout::IsSecondHalfAt(s, before)) {
         --part.before;
@@ -43,13 +50,13 @@ RowPart PartOfRowText(const SelOrdered& range, int32_t nRow, std::u16string_view
     return part;
 }
 
-std::u16string SelectedText(const SelPoints& points, const Rows& rows) {
+std::u16string SelectedText(const SelPoints& points, const Rows& rows, const RowLayouts* layouts) {
     const SelOrdered range = OrderSelection(points);
     // Read from the top row down; the same text as putting each higher row in front.
     std::u16string result;
     for (int32_t r = range.nHiRow; r >= range.nLoRow; --r) {
         const std::u16string& s = rows.Item(r);
-        const RowPart part = PartOfRowText(range, r, s);
+        const RowPart part = PartOfRowText(range, r, s, layouts ? layouts->Of(r) : nullptr);
         if (r != range.nHiRow) result += u"\r\n";
         result.append(s, static_cast<size_t>(part.before), static_cast<size_t>(part.taken));
     }
