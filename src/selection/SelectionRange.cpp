@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "layout/SurrogatePairs.h"
+#include "text/Clusters.h"
 
 namespace ambrel {
 
@@ -35,10 +36,21 @@ RowPart PartOfRowText(const SelOrdered& range, int32_t nRow, std::u16string_view
                       const host::RowLayout* layout) {
     RowPart part = PartOfRow(range, nRow, static_cast<int32_t>(s.size()));
     if (layout && part.taken > 0) {
-        const host::LaidCluster& first = layout->clusters[static_cast<size_t>(host::ClusterOf(*layout, part.before))];
-        const host::LaidCluster& last =
-            layout->clusters[static_cast<size_t>(host::ClusterOf(*layout, part.before + part.taken - 1))];
-        return {first.start, last.start + last.length - first.start};
+        // Each widening can reach into a cluster of the other kind (lam-alef is two
+        // user-perceived characters; an engine may place a variation selector apart from
+        // its base), so both are applied until neither moves an end. The ends only grow.
+        int32_t begin = part.before, end = part.before + part.taken;
+        for (;;) {
+            const auto& first = layout->clusters[static_cast<size_t>(host::ClusterOf(*layout, begin))];
+            const auto& last = layout->clusters[static_cast<size_t>(host::ClusterOf(*layout, end - 1))];
+            auto from = static_cast<size_t>(std::min(begin, first.start));
+            auto to = static_cast<size_t>(std::max(end, last.start + last.length));
+            if (!text::IsClusterBoundary(s, from)) from = text::PreviousClusterBoundary(s, from);
+            if (!text::IsClusterBoundary(s, to)) to = text::NextClusterBoundary(s, to);
+            if (static_cast<int32_t>(from) == begin && static_cast<int32_t>(to) == end) return {begin, end - begin};
+            begin = static_cast<int32_t>(from);
+            end = static_cast<int32_t>(to);
+        }
     }
     const auto before = static_cast<size_t>(part.before);
     if (part.taken > 0 && layout::IsSecondHalfAt(s, before)) {

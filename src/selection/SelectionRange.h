@@ -36,8 +36,9 @@ RowPart PartOfRow(const SelOrdered& range, int32_t nRow, int32_t nLength);
 
 // PartOfRow for the row's text: an end that falls between the halves of a surrogate
 // pair takes the whole pair, so the part is well-formed wherever the row is. On a row
-// with a layout (of s), the part takes every cluster it touches whole instead: a
-// logical range, whichever way its clusters read.
+// with a layout (of s), the part takes every cluster it touches whole instead, the
+// engine's and the user-perceived characters (text/Clusters.h) alike: a logical range,
+// whichever way its clusters read.
 RowPart PartOfRowText(const SelOrdered& range, int32_t nRow, std::u16string_view s,
                       const host::RowLayout* layout = nullptr);
 

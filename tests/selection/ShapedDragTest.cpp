@@ -62,6 +62,7 @@ int Runs(const std::set<std::pair<int, int>>& points) {
 
 const std::u16string kHebrew1 = u"\u05E7\u05D5\u05D1\u05E5", kHebrew2 = u"\u05D7\u05E1\u05E8";
 const std::u16string kArabic = u"\u0633\u0644\u0627\u0645";  // seen, lam-alef, meem
+const std::u16string kFamily = u"\U0001F468\u200D\U0001F469\u200D\U0001F467";
 
 TEST(ShapedDrag, ADragOverAWordsGlyphsReturnsTheWordAndInvertsExactlyThoseGlyphs) {
     struct Case {
@@ -84,6 +85,10 @@ TEST(ShapedDrag, ADragOverAWordsGlyphsReturnsTheWordAndInvertsExactlyThoseGlyphs
         {"a base keeps its mark", u"cafe\u0301 ok", 3, 3, u"e\u0301", 1},
         {"a word ending in a mark", u"cafe\u0301 ok", 0, 3, u"cafe\u0301", 1},
         {"decomposed Vietnamese", u"Vie\u0323\u0302t Nam", 1, 5, u"ie\u0323\u0302t", 1},
+        // The engine places these apart; a user-perceived character is taken whole all
+        // the same.
+        {"a family joined by ZWJ", u"ok " + kFamily + u" ok", 3, 3, kFamily, 1},
+        {"a thumb with its skin tone", u"ok \U0001F44D\U0001F3FD ok", 5, 5, u"\U0001F44D\U0001F3FD", 1},
         // Across a change of direction: the logical range between the two clusters,
         // shown where its clusters stand (b c space, then the Hebrew letter at the far
         // right of its run).
@@ -100,9 +105,9 @@ TEST(ShapedDrag, ADragOverAWordsGlyphsReturnsTheWordAndInvertsExactlyThoseGlyphs
         const Pixels plain = rig.Screen();
         rig.host.DeliverMouseDown(1, 0, MiddleOf(*layout, c.press), 90);
         rig.host.DeliverMouseMove(1, 0, MiddleOf(*layout, c.release), 90);
-        const auto lo = static_cast<size_t>(ClusterAt(*layout, std::min(c.press, c.release)).start);
-        const host::LaidCluster& hi = ClusterAt(*layout, std::max(c.press, c.release));
-        const auto expected = GlyphsOf(*layout, lo, static_cast<size_t>(hi.start + hi.length), 80);
+        const size_t at = c.line.find(c.selected);
+        ASSERT_NE(at, std::u16string::npos);
+        const auto expected = GlyphsOf(*layout, at, at + c.selected.size(), 80);
         EXPECT_EQ(Inverted(plain, rig.Screen(), kWidth), expected);
         EXPECT_EQ(Runs(expected), c.rects);
         rig.host.DeliverMouseUp(1, 0, MiddleOf(*layout, c.release), 90);
