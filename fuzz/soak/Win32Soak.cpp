@@ -106,6 +106,11 @@ public:
     size_t ErrorCount() { return rig_.callbacks.errors.size(); }
     Sample Measure() {
         test::Pump();
+        // The buffer's text engine makes a fallback face the first time a row needs it and
+        // keeps it until the font changes: a bounded set, which the random lines fill
+        // bit by bit after each font change. A character no face has makes every one of
+        // them, so each sample counts the whole set.
+        if (host::TextShaper* engine = rig_.host.Buffer().Shaper()) engine->LayoutRow(u"\uE000");
         // The rig keeps every raised text and notification; the soak reads none.
         rig_.callbacks.selected.clear();
         rig_.callbacks.selected.shrink_to_fit();

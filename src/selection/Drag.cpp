@@ -14,6 +14,15 @@
 
 namespace ambrel {
 
+namespace {
+
+// The picture's widths, as wrapping measures them.
+UnitWidthFn WidthsOf(layout::LinePicture& picture) {
+    return [&picture](std::u16string_view row, size_t i) { return picture.CharWidth(row, i); };
+}
+
+}  // namespace
+
 Drag::Drag(host::Host& host, layout::LinePicture& picture)
     : host_(host), picture_(picture), hSelRgn(host.GetGdi()) {}
 
@@ -37,25 +46,25 @@ void Drag::MoveTo(float& x, float& y) {
 void Drag::End() {
     HideHighlight();
     colRows.reset();
+    layouts_.Clear();
     bSelecting = false;
     releasing_ = false;
 }
 
 void Drag::HitTest(float& x, float& y) {
-    HitTestPoint(x, y, *colRows, host_.ScaleHeight(), picture_.LineHeight(),
-                 [this](std::u16string_view row, size_t i) { return picture_.CharWidth(row, i); },
-                 picture_.TabStop());
+    HitTestPoint(x, y, *colRows, host_.ScaleHeight(), picture_.LineHeight(), WidthsOf(picture_),
+                 picture_.TabStop(), &layouts_);
 }
 
-std::u16string Drag::GetSelectedText() { return SelectedText(selPoints, *colRows); }
+std::u16string Drag::GetSelectedText() { return SelectedText(selPoints, *colRows, &layouts_); }
+
 
 void Drag::DrawSelection() {
     host::Gdi& gdi = host_.GetGdi();
     OwnedRegion hNew(gdi, gdi.CreateRectRgn(0, 0, 0, 0));
     const std::vector<RowRect> rects =
-        HighlightRects(selPoints, *colRows, host_.ScaleHeight(), picture_.LineHeight(),
-                       [this](std::u16string_view row, size_t i) { return picture_.CharWidth(row, i); },
-                 picture_.TabStop());
+        HighlightRects(selPoints, *colRows, host_.ScaleHeight(), picture_.LineHeight(), WidthsOf(picture_),
+                       picture_.TabStop(), &layouts_);
     // Horizontal values convert with ScaleX and vertical ones with ScaleY, as the
     // drawing pass converts its size, so the highlight lines up with the printed rows
     // also where the two ratios differ.

@@ -13,6 +13,7 @@
 #include "host/Gdi.h"
 #include "host/Host.h"
 #include "selection/OwnedRegion.h"
+#include "selection/RowLayouts.h"
 #include "selection/SelPoints.h"
 
 namespace ambrel {
@@ -52,6 +53,7 @@ public:
     // For tests and benches: the fields themselves.
     bool& Selecting() { return bSelecting; }
     std::unique_ptr<host::Collection<std::u16string>>& Snapshot() { return colRows; }
+    const RowLayouts& Layouts() const { return layouts_; }
     SelPoints& Points() { return selPoints; }
 
 private:
@@ -62,6 +64,8 @@ private:
     bool bSelecting = false;          // a drag is in progress (the history is locked)
     // The snapshot (selection/Rows.h), bottom row first; only during a drag.
     std::unique_ptr<host::Collection<std::u16string>> colRows;
+    // The layouts of the snapshot's shaped rows, beside colRows; empty when it has none.
+    RowLayouts layouts_;
     SelPoints selPoints;              // the two ends of the selection
     OwnedRegion hSelRgn;              // region shown inverted; holds 0 when none is
     bool releasing_ = false;          // the release is raising StringSelected and

@@ -8,7 +8,7 @@
 namespace ambrel {
 
 void HitTestPoint(float& x, float& y, const Rows& rows, float scaleHeight, int32_t nLineHeight,
-                  const UnitWidthFn& widthOf, int32_t tabStop) {
+                  const UnitWidthFn& widthOf, int32_t tabStop, const RowLayouts* layouts) {
     const float X = x;
     const float Y = y;
     const float topRow = static_cast<float>(rows.Count());
@@ -35,6 +35,15 @@ void HitTestPoint(float& x, float& y, const Rows& rows, float scaleHeight, int32
     // row is a whole number in 1..Count here, unless the row height was 0 and the
     // quotient undefined: the conversion then raises overflow.
     const std::u16string& s = rows.Item(host::ToLong(row));
+    if (const host::RowLayout* laid = layouts ? layouts->Of(host::ToLong(row)) : nullptr) {
+        x = static_cast<float>(s.size());
+        // Outside [0, width) no cluster is under the pointer: the row's length, as for a
+        // row the widths place.
+        if (X < 0 || static_cast<double>(X) >= laid->width) return;
+        const host::LaidHit hit = host::HitAt(*laid, static_cast<int32_t>(std::floor(X)));
+        if (hit.cluster >= 0) x = static_cast<float>(laid->clusters[static_cast<size_t>(hit.cluster)].start + 1);
+        return;
+    }
     int32_t prev = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const int32_t sum = host::CheckedAdd(prev, layout::WidthInRow(widthOf, s, i, prev, tabStop));

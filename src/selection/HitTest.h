@@ -15,12 +15,16 @@ namespace ambrel {
 //   above the top edge, or above the top row:  (1, rows.Count())
 //   below the bottom edge:                     (length of row 1, 1)
 //   right of a row's text, or left of it:      (length of the row, row)
+// A row with a layout in layouts is hit in the order it shows: the column is that of
+// the first code unit of the cluster under x (host::HitAt), taken whole whichever half
+// is hit; left or right of the row's extent is the length of the row, as above.
 // rows must hold at least one row. Raises overflow if a row's widths overflow.
 void HitTestPoint(float& x, float& y, const Rows& rows, float scaleHeight, int32_t nLineHeight,
-                  const UnitWidthFn& widthOf, int32_t tabStop);
+                  const UnitWidthFn& widthOf, int32_t tabStop, const RowLayouts* layouts = nullptr);
 inline void HitTestPoint(float& x, float& y, const Rows& rows, float scaleHeight,
-                         int32_t nLineHeight, const CharWidthFn& widthOf, int32_t tabStop) {
-    HitTestPoint(x, y, rows, scaleHeight, nLineHeight, ByUnit(widthOf), tabStop);
+                         int32_t nLineHeight, const CharWidthFn& widthOf, int32_t tabStop,
+                         const RowLayouts* layouts = nullptr) {
+    HitTestPoint(x, y, rows, scaleHeight, nLineHeight, ByUnit(widthOf), tabStop, layouts);
 }
 
 }  // namespace ambrel

@@ -1,5 +1,6 @@
 // What the selection computations work on: the row snapshot (item 1 is the bottom row
-// of the display, rows count upward) and the width of a character in scale units.
+// of the display, rows count upward), the layouts of its shaped rows
+// (selection/RowLayouts.h) and the width of a character in scale units.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "host/Collection.h"
+#include "selection/RowLayouts.h"
 
 namespace ambrel {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "layout/SurrogatePairs.h"
+#include "text/Clusters.h"
 
 namespace ambrel {
 
@@ -31,8 +32,26 @@ RowPart PartOfRow(const SelOrdered& r, int32_t nRow, int32_t nLength) {
     return {0, nLength};                                    // rows between: all of it
 }
 
-RowPart PartOfRowText(const SelOrdered& range, int32_t nRow, std::u16string_view s) {
+RowPart PartOfRowText(const SelOrdered& range, int32_t nRow, std::u16string_view s,
+                      const host::RowLayout* layout) {
     RowPart part = PartOfRow(range, nRow, static_cast<int32_t>(s.size()));
+    if (layout && part.taken > 0) {
+        // Each widening can reach into a cluster of the other kind (lam-alef is two
+        // user-perceived characters; an engine may place a variation selector apart from
+        // its base), so both are applied until neither moves an end. The ends only grow.
+        int32_t begin = part.before, end = part.before + part.taken;
+        for (;;) {
+            const auto& first = layout->clusters[static_cast<size_t>(host::ClusterOf(*layout, begin))];
+            const auto& last = layout->clusters[static_cast<size_t>(host::ClusterOf(*layout, end - 1))];
+            auto from = static_cast<size_t>(std::min(begin, first.start));
+            auto to = static_cast<size_t>(std::max(end, last.start + last.length));
+            if (!text::IsClusterBoundary(s, from)) from = text::PreviousClusterBoundary(s, from);
+            if (!text::IsClusterBoundary(s, to)) to = text::NextClusterBoundary(s, to);
+            if (static_cast<int32_t>(from) == begin && static_cast<int32_t>(to) == end) return {begin, end - begin};
+            begin = static_cast<int32_t>(from);
+            end = static_cast<int32_t>(to);
+        }
+    }
     const auto before = static_cast<size_t>(part.before);
     if (part.taken > 0 && layout::IsSecondHalfAt(s, before)) {
         --part.before;
@@ -43,13 +62,13 @@ RowPart PartOfRowText(const SelOrdered& range, int32_t nRow, std::u16string_view
     return part;
 }
 
-std::u16string SelectedText(const SelPoints& points, const Rows& rows) {
+std::u16string SelectedText(const SelPoints& points, const Rows& rows, const RowLayouts* layouts) {
     const SelOrdered range = OrderSelection(points);
     // Read from the top row down; the same text as putting each higher row in front.
     std::u16string result;
     for (int32_t r = range.nHiRow; r >= range.nLoRow; --r) {
         const std::u16string& s = rows.Item(r);
-        const RowPart part = PartOfRowText(range, r, s);
+        const RowPart part = PartOfRowText(range, r, s, layouts ? layouts->Of(r) : nullptr);
         if (r != range.nHiRow) result += u"\r\n";
         result.append(s, static_cast<size_t>(part.before), static_cast<size_t>(part.taken));
     }

@@ -35,11 +35,16 @@ struct RowPart {
 RowPart PartOfRow(const SelOrdered& range, int32_t nRow, int32_t nLength);
 
 // PartOfRow for the row's text: an end that falls between the halves of a surrogate
-// pair takes the whole pair, so the part is well-formed wherever the row is.
-RowPart PartOfRowText(const SelOrdered& range, int32_t nRow, std::u16string_view s);
+// pair takes the whole pair, so the part is well-formed wherever the row is. On a row
+// with a layout (of s), the part takes every cluster it touches whole instead, the
+// engine's and the user-perceived characters (text/Clusters.h) alike: a logical range,
+// whichever way its clusters read.
+RowPart PartOfRowText(const SelOrdered& range, int32_t nRow, std::u16string_view s,
+                      const host::RowLayout* layout = nullptr);
 
 // The selected text, read from the top row of the range down, one CR LF between two
 // rows. Every row of the range must be in rows.
-std::u16string SelectedText(const SelPoints& points, const Rows& rows);
+std::u16string SelectedText(const SelPoints& points, const Rows& rows,
+                            const RowLayouts* layouts = nullptr);
 
 }  // namespace ambrel

@@ -9,6 +9,7 @@
 
 #include "support/ControlRig.h"
 #include "support/AllocationLimit.h"
+#include "support/InvertedPixels.h"
 #include "host/headless/RegionSet.h"
 
 using namespace ambrel;
@@ -17,8 +18,6 @@ using headless::PixelRect;
 using headless::Rgb;
 
 namespace {
-
-using Pixels = std::vector<Rgb>;
 
 struct DragRig : ControlRig {
     explicit DragRig(const RigOptions& o = {}) : ControlRig(o) { Resize(); }
@@ -42,25 +41,6 @@ struct DragRig : ControlRig {
         EXPECT_EQ(host.Gdi().LiveRegionCount(), 0);
     }
 };
-
-// The pixels that differ between two pictures of the same display, as a set of points;
-// every one of them must be the exact inverse of what it was.
-std::set<std::pair<int, int>> Inverted(const Pixels& before, const Pixels& after, int width) {
-    std::set<std::pair<int, int>> points;
-    for (size_t i = 0; i < before.size(); ++i) {
-        if (before[i] == after[i]) continue;
-        EXPECT_EQ(after[i], before[i] ^ 0x00FFFFFFu) << "pixel " << i << " changed but is not inverted";
-        points.insert({static_cast<int>(i) % width, static_cast<int>(i) / width});
-    }
-    return points;
-}
-
-std::set<std::pair<int, int>> PointsOf(const PixelRect& r) {
-    std::set<std::pair<int, int>> points;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) points.insert({x, y});
-    return points;
-}
 
 TEST(SelectionDrag, AClickRaisesTheCharacterUnderItAndInvertsOnlyItsCell) {
     DragRig rig;
