@@ -30,7 +30,7 @@ void Drag::SnapshotRows() {
     clsStringCollection pieces;
     picture_.Walk([&](clsLine& line, double /*y*/) {
         // A line's last row is the lowest on screen: it comes first.
-        if (line.IsShaped() && line.IsStoredWrap()) {
+        if (line.UsesEngine() && line.IsStoredWrap()) {
             // The rows as printed, each beside the layout the engine gives it.
             for (int32_t r = line.RowCount() - 1; r >= 0; --r)
                 PiecesBottomFirst(line.Row(r), [&](std::u16string_view piece) {
