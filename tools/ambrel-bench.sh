@@ -69,14 +69,12 @@ bench_shaped_table() {  # bench_shaped_table CORE.csv MEMORY.csv
         base = "BM_AddLine/view:" w "/history:" hist "/back:0/log:"
         row("AddLine, 1 line in 10 shaped, " views[w + 1] ", " hist, base 0, base 4, "1.3", 1e3, "us")
       }
-      for (w = 0; w <= 1; w++) for (s = 1; s <= 2; s++)
-        row("AddLine, 2,000,000 " (s == 1 ? "Hebrew" : "emoji") " in view, " views[w + 1],
-            "BM_AddLine/view:" w "/history:1000/back:0/log:0", "BM_AddLineTall/view:" w "/script:" s, "1.5", 1e3, "us")
-      for (w = 0; w <= 1; w++)
-        row("AddLine, 2,000,000 Latin in view, " views[w + 1],
-            "BM_AddLine/view:" w "/history:1000/back:0/log:0", "BM_AddLineTall/view:" w "/script:0", "1.5", 1e3, "us")
+      split("Latin Hebrew emoji", scripts, " ")
+      for (w = 0; w <= 1; w++) for (s = 0; s <= 2; s++)
+        row("AddLine, 2,000,000 " scripts[s + 1] " in view, " views[w + 1],
+            "BM_AddLineTall/view:" w "/script:-1", "BM_AddLineTall/view:" w "/script:" s, "1.5", 1e3, "us")
       for (s = 1; s <= 2; s++)
-        row("first wrap, 2,000,000 " (s == 1 ? "Hebrew" : "emoji"), "BM_FirstWrap/chars:2000000/script:0",
+        row("first wrap, 2,000,000 " scripts[s + 1], "BM_FirstWrap/chars:2000000/script:0",
             "BM_FirstWrap/chars:2000000/script:" s, "10", 1e6, "ms")
       row("drag move over a row, large", "BM_DragMoveRow/log:0", "BM_DragMoveRow/log:5", "2", 1e3, "us")
       row("heap a line, 32,767 lines, 1 in 10 shaped", "heap_bytes_per_line", "heap_bytes_per_line_shaped", "1.00", 1, "bytes")

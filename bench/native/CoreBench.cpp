@@ -249,18 +249,20 @@ BENCHMARK(BM_FirstWrap)
     ->Unit(benchmark::kMillisecond);
 
 // AddLine of ordinary lines (log 0) with a line of 2,000,000 code units (LongLine's
-// script) on screen, history 1,000: before every kTallEvery lines the long line is added
-// again, untimed (the one before taken out of the history), so it never leaves the view
-// and every timed line moves it up. Compared with BM_AddLine of the same view and log.
+// script; -1: none, the baseline of the same control and count) on screen, history
+// 1,000: before every kTallEvery lines the long line is added again, untimed (the one
+// before taken out of the history), so it never leaves the view and every timed line
+// moves it up.
 void BM_AddLineTall(benchmark::State& state) {
     constexpr size_t kTallEvery = 4;
     Log log(state.range(0), 1000, 0);
-    const std::u16string tall = LongLine(static_cast<int>(state.range(1)), 2000000);
+    const int script = static_cast<int>(state.range(1));
+    const std::u16string tall = script < 0 ? std::u16string() : LongLine(script, 2000000);
     const std::vector<std::u16string> lines = Lines(log.next, 4096);
     size_t i = 0;
     bool pushed = false;
     for (auto _ : state) {
-        if (i % kTallEvery == 0) {
+        if (script >= 0 && i % kTallEvery == 0) {
             state.PauseTiming();
             if (pushed) log.Lines().Remove(static_cast<int32_t>(kTallEvery) + 1);
             log.box->AddLine(tall);
@@ -275,9 +277,11 @@ void BM_AddLineTall(benchmark::State& state) {
 }
 BENCHMARK(BM_AddLineTall)
     ->ArgNames({"view", "script"})
+    ->Args({0, -1})
     ->Args({0, 0})
     ->Args({0, 1})
     ->Args({0, 2})
+    ->Args({1, -1})
     ->Args({1, 0})
     ->Args({1, 1})
     ->Args({1, 2})
