@@ -406,34 +406,28 @@ void BM_DrawSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSelection);
 
-// One mouse move of the drag as the run time delivers it: hit test plus highlight.
-void BM_DragMove(benchmark::State& state) {
-    Drag drag;
+// Mouse moves of the drag over the bottom row of log `kind` (LogLineOf), 20 steps of
+// `step` twips from its left edge and back to it.
+void DragMoves(benchmark::State& state, int64_t kind, float step) {
+    Drag drag(kind);
     if (!drag.Ready(state)) return;
     int32_t k = 0;
     for (auto _ : state) {
-        const float x = 10.0f + static_cast<float>(k++ % 20) * 90.0f;
+        const float x = 10.0f + static_cast<float>(k++ % 20) * step;
         drag.log.host.DeliverMouseMove(1, 0, x, drag.RowY(1));
     }
     if (!drag.log.host.Errors().empty()) state.SkipWithError("the control reported an error");
     state.SetItemsProcessed(state.iterations());
 }
+
+// One mouse move of the drag as the run time delivers it: hit test plus highlight.
+void BM_DragMove(benchmark::State& state) { DragMoves(state, 0, 90.0f); }
 BENCHMARK(BM_DragMove);
 
 // The same drag over rows of one log (0 simple, 5 every line with a shaped word at its
-// middle), the pointer crossing the whole bottom row in 20 steps, the shaped word too:
-// what a move costs over a shaped row against a simple one.
-void BM_DragMoveRow(benchmark::State& state) {
-    Drag drag(state.range(0));
-    if (!drag.Ready(state)) return;
-    int32_t k = 0;
-    for (auto _ : state) {
-        const float x = 10.0f + static_cast<float>(k++ % 20) * 450.0f;
-        drag.log.host.DeliverMouseMove(1, 0, x, drag.RowY(1));
-    }
-    if (!drag.log.host.Errors().empty()) state.SkipWithError("the control reported an error");
-    state.SetItemsProcessed(state.iterations());
-}
+// middle), the pointer crossing the whole bottom row, the shaped word too: what a move
+// costs over a shaped row against a simple one.
+void BM_DragMoveRow(benchmark::State& state) { DragMoves(state, state.range(0), 450.0f); }
 BENCHMARK(BM_DragMoveRow)->ArgNames({"log"})->Arg(0)->Arg(5);
 
 }  // namespace
