@@ -239,6 +239,7 @@ void BM_FirstWrap(benchmark::State& state) {
     }
     state.SetLabel("rows=" + std::to_string(line.RowCount()));
     if (!log.host.Errors().empty()) state.SkipWithError("the control reported an error");
+    if (line.IsShaped() != (state.range(1) > 0)) state.SkipWithError("the line is not of its script's kind");
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(length));
 }
 BENCHMARK(BM_FirstWrap)
@@ -353,7 +354,7 @@ BENCHMARK(BM_DropHistory)
 // A drag over 50 rows in the 1920 x 1080 view: a real press on row 50 takes the row
 // snapshot and starts the highlight; the pointer then moves along the bottom row.
 struct Drag {
-    explicit Drag(int64_t kind = 0) : log(SharedLog(1, 1000, kind)) {
+    explicit Drag(int64_t kind = 0) : log(SharedLog(1, 1000, kind)), kind(kind) {
         lineHeight = AmbrelBoxProbe::PictureOf(*log.box).LineHeight();
         log.host.DeliverMouseDown(1, 0, 10.0f, RowY(50));
         const auto& rows = AmbrelBoxProbe::DragOf(*log.box).Snapshot();
@@ -365,11 +366,16 @@ struct Drag {
         return log.view.heightTwips - static_cast<float>(lineHeight) * (static_cast<float>(r) - 0.5f);
     }
     bool Ready(benchmark::State& state) const {
+        if (log.Lines().Item(1).IsShaped() != (kind == 5)) {
+            state.SkipWithError("the bottom row is not of its log's kind");
+            return false;
+        }
         if (rowCount >= 50 && log.host.Errors().empty()) return true;
         state.SkipWithError("the press did not start a drag over 50 rows");
         return false;
     }
     Log& log;
+    int64_t kind;
     int32_t lineHeight = 0;
     int32_t rowCount = 0;
 };

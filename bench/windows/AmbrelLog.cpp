@@ -236,8 +236,8 @@ bool MeasureTallLines(const ViewSpec& view, const std::vector<std::u16string>& h
     size_t next = 0;
     for (int round = 0; round < kRounds; ++round) {
         for (size_t c = 0; c < logs.size(); ++c) {
-            AmbrelLog& log = *logs[(c + static_cast<size_t>(round)) % logs.size()];
             const size_t which = (c + static_cast<size_t>(round)) % logs.size();
+            AmbrelLog& log = *logs[which];
             ShowAlone(log, logs);
             double timed = 0;
             for (int cycle = 0; cycle < kCycles; ++cycle) {
@@ -282,6 +282,8 @@ bool MeasureTallLines(const ViewSpec& view, const std::vector<std::u16string>& h
         }
         out.firstWrapSeconds[script] = Median(wraps);
         if (line.RowCount() < 2 && out.check.empty()) out.check = L"a long line took a single row";
+        if (line.IsShaped() != (script > 0) && out.check.empty())
+            out.check = L"a long line is not of the kind its script should give";
     }
     if (out.check.empty() && !logs[0]->Errors().empty()) out.check = L"the wrap reported an error";
     return true;
@@ -321,6 +323,9 @@ bool MeasureDragMoves(const ViewSpec& view, DragFigures& out) {
             const auto& rows = AmbrelBoxProbe::DragOf(log.Box()).Snapshot();
             if ((rows ? rows->Count() : 0) < kRows && out.check.empty())
                 out.check = L"the press did not start a drag over 50 rows";
+            if (AmbrelBoxProbe::HistoryOf(log.Box()).Lines().Item(1).IsShaped() != (kinds[c] == 5) &&
+                out.check.empty())
+                out.check = L"the bottom row is not of the kind its log should give";
             // Along the whole bottom row in 20 steps, the shaped word at its middle too.
             const double start = Now();
             for (int k = 0; k < kMoves; ++k) {
