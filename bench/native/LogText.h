@@ -95,11 +95,11 @@ inline constexpr const char16_t* kShapedWords[] = {
     u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645",
     u"\U0001F600\U0001F44D\U0001F3FD \u2764\uFE0F"};
 
-// LogLine with nine of its units from the middle on taken by a shaped word, the script
-// cycling with n: the same length, a line of text that is not simple.
-inline std::u16string ShapedLogLine(uint32_t n, size_t length = 80) {
+// LogLine n with nine of its units from the middle on taken by a shaped word, its script
+// (kShapedWords) cycling with `turn`: the same length, a line of text that is not simple.
+inline std::u16string ShapedLogLine(uint32_t n, size_t length, uint32_t turn) {
     std::u16string line = LogLine(n, length);
-    const std::u16string_view word = kShapedWords[n % std::size(kShapedWords)];
+    const std::u16string_view word = kShapedWords[turn % std::size(kShapedWords)];
     const size_t at = length / 2;
     if (at + word.size() <= line.size()) line.replace(at, word.size(), word);
     return line;
@@ -113,8 +113,8 @@ inline std::u16string LogLineOf(int64_t log, uint32_t n, size_t length = 80) {
         case 1: return MixedLogLine(n, length);
         case 2: return ColouredLogLine(n, length);
         case 3: return TabbedLogLine(n, length);
-        case 4: return n % 10 == 0 ? ShapedLogLine(n / 10, length) : LogLine(n, length);
-        case 5: return ShapedLogLine(n, length);
+        case 4: return n % 10 == 0 ? ShapedLogLine(n, length, n / 10) : LogLine(n, length);
+        case 5: return ShapedLogLine(n, length, n);
         default: return LogLine(n, length);
     }
 }
