@@ -42,6 +42,46 @@ bench_core_table() {
     }' "$1"
 }
 
+# Text for the system's engine beside simple text, natively: each pair of medians of
+# core.csv (time over time) and of memory.csv (heap bytes a line) as a multiple, the goal
+# beside it. A pair missing from the run shows "-".
+bench_shaped_table() {  # bench_shaped_table CORE.csv MEMORY.csv
+  awk -F, '
+    FNR == 1 { file++ }
+    file == 1 && $1 == "name" { for (i = 1; i <= NF; i++) col[$i] = i; next }
+    file == 1 && $1 ~ /_median"?$/ {
+      name = $1; gsub(/"/, "", name); sub(/_median$/, "", name); sub(/\/iterations:[0-9]+/, "", name)
+      t = $(col["real_time"]); unit = $(col["time_unit"])
+      if (unit == "us") t *= 1e3; else if (unit == "ms") t *= 1e6; else if (unit == "s") t *= 1e9
+      v[name] = t
+    }
+    file == 2 { v[$1] = $2 }
+    function row(what, simple, shaped, goal, scale, u) {
+      if ((simple in v) && (shaped in v) && v[simple] > 0)
+        printf "%-50s %12.1f %12.1f %7.2f %6s\n", what " (" u ")", v[simple] / scale, v[shaped] / scale, v[shaped] / v[simple], goal
+      else printf "%-50s %12s %12s %7s %6s\n", what, "-", "-", "-", goal
+    }
+    END {
+      printf "%-50s %12s %12s %7s %6s\n", "what", "simple", "shaped", "x", "goal"
+      split("small large", views, " ")
+      for (w = 0; w <= 1; w++) for (h = 1; h <= 2; h++) {
+        hist = h == 1 ? 1000 : 32767
+        base = "BM_AddLine/view:" w "/history:" hist "/back:0/log:"
+        row("AddLine, 1 line in 10 shaped, " views[w + 1] ", " hist, base 0, base 4, "1.3", 1e3, "us")
+      }
+      split("Latin Hebrew emoji", scripts, " ")
+      for (w = 0; w <= 1; w++) for (s = 0; s <= 2; s++)
+        row("AddLine, 2,000,000 " scripts[s + 1] " in view, " views[w + 1],
+            "BM_AddLineTall/view:" w "/script:-1", "BM_AddLineTall/view:" w "/script:" s, "1.5", 1e3, "us")
+      for (s = 1; s <= 2; s++)
+        row("first wrap, 2,000,000 " scripts[s + 1], "BM_FirstWrap/chars:2000000/script:0",
+            "BM_FirstWrap/chars:2000000/script:" s, "10", 1e6, "ms")
+      row("drag move over a row, large", "BM_DragMoveRow/log:0", "BM_DragMoveRow/log:5", "2", 1e3, "us")
+      row("heap a line, 32,767 lines, 1 in 10 shaped", "heap_bytes_per_line", "heap_bytes_per_line_shaped", "1.00", 1, "bytes")
+      row("held a line, 32,767 lines, 1 in 10 shaped", "held_bytes_per_line", "held_bytes_per_line_shaped", "1.00", 1, "bytes")
+    }' "$1" "$2"
+}
+
 bench_chart() {  # bench_chart LOGVIEWS.csv OUT.png
   local csv=$1 png=$2 data=$BENCH_OUT/logviews.dat
   # One block per view and limit; one column per log: lines per second (the 64-bit build).
@@ -247,6 +287,10 @@ cmd_bench() {
   echo "== memory held at 32,767 and (_1m) 1,000,000 lines of 80 characters (raw text: 160 bytes"
   echo "   a line; goal: 1.3 x that + 32), and dropping 1,000,000 lines (seconds)"
   awk -F, '/_per_line|_per_raw|_seconds/ { printf "%-32s %10s\n", $1, $2 }' "$BENCH_OUT/memory.csv"
+  echo
+  echo "== text for the system's engine against simple text, natively (medians; x = its time or"
+  echo "   bytes over the simple text's)"
+  bench_shaped_table "$BENCH_OUT/core.csv" "$BENCH_OUT/memory.csv"
   if [ -f "$BENCH_OUT/logviews-win64.tsv" ]; then
     echo
     echo "== under Wine, each figure for the 64-bit and the 32-bit build (same run, same views)"

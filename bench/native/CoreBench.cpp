@@ -7,7 +7,9 @@
 // 15 twips a pixel), 1 is a 1920 x 1080 pixel view. Lines are 80 characters of words:
 // log 0 is all ASCII, log 1 mixes in CJK words (about half its characters, none with a
 // code in the ANSI code page, so each is measured once and then taken from the cache),
-// log 2 is log 0 in four colour runs, log 3 log 0 with three tabs (LogText.h).
+// log 2 is log 0 in four colour runs, log 3 log 0 with three tabs, log 4 log 0 with one
+// line in ten holding a Hebrew, Arabic or emoji word (text for the system's text engine),
+// log 5 such lines only (LogText.h).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -134,7 +136,9 @@ BENCHMARK(BM_AddLine)
     ->Args({0, 1000, 0, 1})
     ->Args({0, 1000, 0, 2})
     ->Args({0, 1000, 0, 3})
+    ->Args({0, 1000, 0, 4})
     ->Args({0, 32767, 0, 0})
+    ->Args({0, 32767, 0, 4})
     ->Args({0, 32767, 10000, 0})
     ->Args({0, 1000000, 0, 0})
     ->Args({0, 1000000, 10000, 0})
@@ -143,7 +147,9 @@ BENCHMARK(BM_AddLine)
     ->Args({1, 1000, 0, 1})
     ->Args({1, 1000, 0, 2})
     ->Args({1, 1000, 0, 3})
+    ->Args({1, 1000, 0, 4})
     ->Args({1, 32767, 0, 0})
+    ->Args({1, 32767, 0, 4})
     ->Args({1, 32767, 10000, 0})
     ->Args({1, 1000000, 0, 0})
     ->Args({1, 1000000, 10000, 0})
@@ -217,6 +223,72 @@ BENCHMARK(BM_WrapLine)
     ->Args({2000, 0})
     ->Args({2000, 1});
 
+// The first wrap of a line of 2,000,000 code units (LongLine: script 0 Latin, 1 Hebrew,
+// 2 emoji), as the walk wraps it after a resize: a new generation before every wrap, so
+// nothing laid out for the one before serves it.
+void BM_FirstWrap(benchmark::State& state) {
+    const auto length = static_cast<size_t>(state.range(0));
+    Log log(0, 20, 0);
+    layout::LinePicture& picture = AmbrelBoxProbe::PictureOf(*log.box);
+    clsLine line;
+    line.SetText(LongLine(static_cast<int>(state.range(1)), length));
+    for (auto _ : state) {
+        picture.NewGeneration();
+        picture.WrapLine(line);
+        benchmark::DoNotOptimize(line.RowCount());
+    }
+    state.SetLabel("rows=" + std::to_string(line.RowCount()));
+    if (!log.host.Errors().empty()) state.SkipWithError("the control reported an error");
+    if (line.IsShaped() != (state.range(1) > 0)) state.SkipWithError("the line is not of its script's kind");
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(length));
+}
+BENCHMARK(BM_FirstWrap)
+    ->ArgNames({"chars", "script"})
+    ->Args({2000000, 0})
+    ->Args({2000000, 1})
+    ->Args({2000000, 2})
+    ->Unit(benchmark::kMillisecond);
+
+// AddLine of ordinary lines (log 0) with a line of 2,000,000 code units (LongLine's
+// script; -1: none, the baseline of the same control and count) on screen, history
+// 1,000: before every kTallEvery lines the long line is added again, untimed (the one
+// before taken out of the history), so it never leaves the view and every timed line
+// moves it up.
+void BM_AddLineTall(benchmark::State& state) {
+    constexpr size_t kTallEvery = 4;
+    Log log(state.range(0), 1000, 0);
+    const int script = static_cast<int>(state.range(1));
+    const std::u16string tall = script < 0 ? std::u16string() : LongLine(script, 2000000);
+    const std::vector<std::u16string> lines = Lines(log.next, 4096);
+    size_t i = 0;
+    bool pushed = false;
+    for (auto _ : state) {
+        if (script >= 0 && i % kTallEvery == 0) {
+            state.PauseTiming();
+            if (pushed) log.Lines().Remove(static_cast<int32_t>(kTallEvery) + 1);
+            log.box->AddLine(tall);
+            pushed = true;
+            state.ResumeTiming();
+        }
+        log.box->AddLine(lines[i % lines.size()]);
+        ++i;
+    }
+    if (!log.host.Errors().empty()) state.SkipWithError("the control reported an error");
+    ReportLines(state, 80);
+}
+BENCHMARK(BM_AddLineTall)
+    ->ArgNames({"view", "script"})
+    ->Args({0, -1})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({1, -1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Iterations(64)
+    ->Unit(benchmark::kMicrosecond);
+
 // A resize with a full history: every line goes stale, but only the lines the walk
 // reaches are wrapped again, so the cost follows the visible rows (view), not the
 // history. The width alternates by one pixel so every resize really re-wraps.
@@ -282,7 +354,7 @@ BENCHMARK(BM_DropHistory)
 // A drag over 50 rows in the 1920 x 1080 view: a real press on row 50 takes the row
 // snapshot and starts the highlight; the pointer then moves along the bottom row.
 struct Drag {
-    Drag() : log(SharedLog(1, 1000)) {
+    explicit Drag(int64_t kind = 0) : log(SharedLog(1, 1000, kind)), kind(kind) {
         lineHeight = AmbrelBoxProbe::PictureOf(*log.box).LineHeight();
         log.host.DeliverMouseDown(1, 0, 10.0f, RowY(50));
         const auto& rows = AmbrelBoxProbe::DragOf(*log.box).Snapshot();
@@ -294,11 +366,16 @@ struct Drag {
         return log.view.heightTwips - static_cast<float>(lineHeight) * (static_cast<float>(r) - 0.5f);
     }
     bool Ready(benchmark::State& state) const {
+        if (log.Lines().Item(1).IsShaped() != (kind == 5)) {
+            state.SkipWithError("the bottom row is not of its log's kind");
+            return false;
+        }
         if (rowCount >= 50 && log.host.Errors().empty()) return true;
         state.SkipWithError("the press did not start a drag over 50 rows");
         return false;
     }
     Log& log;
+    int64_t kind;
     int32_t lineHeight = 0;
     int32_t rowCount = 0;
 };
@@ -335,19 +412,29 @@ void BM_DrawSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSelection);
 
-// One mouse move of the drag as the run time delivers it: hit test plus highlight.
-void BM_DragMove(benchmark::State& state) {
-    Drag drag;
+// Mouse moves of the drag over the bottom row of log `kind` (LogLineOf), 20 steps of
+// `step` twips from its left edge and back to it.
+void DragMoves(benchmark::State& state, int64_t kind, float step) {
+    Drag drag(kind);
     if (!drag.Ready(state)) return;
     int32_t k = 0;
     for (auto _ : state) {
-        const float x = 10.0f + static_cast<float>(k++ % 20) * 90.0f;
+        const float x = 10.0f + static_cast<float>(k++ % 20) * step;
         drag.log.host.DeliverMouseMove(1, 0, x, drag.RowY(1));
     }
     if (!drag.log.host.Errors().empty()) state.SkipWithError("the control reported an error");
     state.SetItemsProcessed(state.iterations());
 }
+
+// One mouse move of the drag as the run time delivers it: hit test plus highlight.
+void BM_DragMove(benchmark::State& state) { DragMoves(state, 0, 90.0f); }
 BENCHMARK(BM_DragMove);
+
+// The same drag over rows of one log (0 simple, 5 every line with a shaped word at its
+// middle), the pointer crossing the whole bottom row, the shaped word too: what a move
+// costs over a shaped row against a simple one.
+void BM_DragMoveRow(benchmark::State& state) { DragMoves(state, state.range(0), 450.0f); }
+BENCHMARK(BM_DragMoveRow)->ArgNames({"log"})->Arg(0)->Arg(5);
 
 }  // namespace
 }  // namespace ambrel::bench

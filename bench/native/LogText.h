@@ -3,7 +3,9 @@
 // program's log reads (a time stamp, a level, a message).
 #pragma once
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace ambrel::bench {
@@ -85,15 +87,63 @@ inline std::u16string TabbedLogLine(uint32_t n, size_t length = 80) {
     return line;
 }
 
+// Words that need the system's text engine, each 9 code units: Hebrew (right to left),
+// Arabic (joined, right to left) and emoji (surrogate pairs, a skin tone modifier, a
+// variation selector).
+inline constexpr const char16_t* kShapedWords[] = {
+    u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",
+    u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645",
+    u"\U0001F600\U0001F44D\U0001F3FD \u2764\uFE0F"};
+
+// LogLine n with nine of its units from the middle on taken by a shaped word, its script
+// (kShapedWords) cycling with `turn`: the same length, a line of text that is not simple.
+inline std::u16string ShapedLogLine(uint32_t n, size_t length, uint32_t turn) {
+    std::u16string line = LogLine(n, length);
+    const std::u16string_view word = kShapedWords[turn % std::size(kShapedWords)];
+    const size_t at = length / 2;
+    if (at + word.size() <= line.size()) line.replace(at, word.size(), word);
+    return line;
+}
+
 // The logs the benchmarks feed, by number: 0 LogLine, 1 MixedLogLine, 2 ColouredLogLine,
-// 3 TabbedLogLine.
+// 3 TabbedLogLine, 4 LogLine with one line in ten a ShapedLogLine (the scripts taking
+// turns), 5 ShapedLogLine only.
 inline std::u16string LogLineOf(int64_t log, uint32_t n, size_t length = 80) {
     switch (log) {
         case 1: return MixedLogLine(n, length);
         case 2: return ColouredLogLine(n, length);
         case 3: return TabbedLogLine(n, length);
+        case 4: return n % 10 == 0 ? ShapedLogLine(n, length, n / 10) : LogLine(n, length);
+        case 5: return ShapedLogLine(n, length, n);
         default: return LogLine(n, length);
     }
+}
+
+// A line of `length` code units, words and single spaces: script 0 Latin (eight letters
+// a word, a to z over and over), 1 Hebrew (eight letters a word), 2 emoji (four to a
+// word, surrogate pairs, one with a skin tone modifier so clusters differ in size). The
+// end is padded with spaces rather than cut inside a word.
+inline std::u16string LongLine(int script, size_t length) {
+    std::u16string s;
+    s.reserve(length);
+    if (script == 0) {
+        for (size_t i = 0; i < length; ++i) s += i % 9 == 8 ? u' ' : static_cast<char16_t>(u'a' + i % 26);
+        return s;
+    }
+    static constexpr const char16_t* kEmoji[] = {u"\U0001F600", u"\U0001F680", u"\U0001F44D\U0001F3FD",
+                                                 u"\U0001F389"};
+    for (uint32_t w = 0; s.size() < length; ++w) {
+        std::u16string word;
+        if (script == 1) {
+            for (uint32_t k = 0; k < 8; ++k) word += static_cast<char16_t>(u'\u05D0' + (w * 3 + k) % 27);
+        } else {
+            for (const char16_t* e : kEmoji) word += e;
+        }
+        word += u' ';
+        if (s.size() + word.size() > length) word.assign(length - s.size(), u' ');
+        s += word;
+    }
+    return s;
 }
 
 }  // namespace ambrel::bench

@@ -6,7 +6,9 @@
 //   holds afterwards is the same), then a NumLines put bringing the scroll bar in step.
 // and a third: 32,767 lines through AddLine that show the same 80 characters in four
 // colour runs (LogText.h's coloured log; its rows end in _coloured, and
-// runs_per_line says how many runs each holds).
+// runs_per_line says how many runs each holds), and a fourth: 32,767 lines through
+// AddLine of the log with one line in ten shaped (a Hebrew, Arabic or emoji word; its
+// rows end in _shaped): what the layouts of shaped text add to what a line holds.
 // The program prints, as CSV rows "metric,value", what that cost (the second run's rows
 // end in _1m):
 //   heap      bytes the C library's allocator hands out, before and after (mallinfo2)
@@ -133,6 +135,10 @@ int main() {
         std::vector<uint32_t> colors;
         c.Lines().Item(1).RunsInto(runs, colors);
         Row("runs_per_line_coloured", static_cast<double>(runs.size()));
+    }
+    {
+        Control c;
+        if (!Measure(c, 32767, true, "_shaped", 4)) return 1;
     }
     Control c;
     if (!Measure(c, 1000000, false, "_1m")) return 1;

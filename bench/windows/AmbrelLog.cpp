@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../native/LogText.h"
+
 #include "control/AmbrelBox.h"
 #include "support/AmbrelBoxProbe.h"
 #include "host/win32/accessibility/DisplayAutomation.h"
@@ -26,8 +28,11 @@ struct Callbacks final : win32::HostCallbacks {
 
 class AmbrelLog final : public LogView {
 public:
-    AmbrelLog(const ViewSpec& view, int limit, int back, int tallChars = 0, bool uia = true)
-        : LogView(view, limit), back_(tallChars ? 0 : back), tallChars_(tallChars), uia_(uia) {
+    // tallScript: the long line's script, as LongLine takes it.
+    AmbrelLog(const ViewSpec& view, int limit, int back, int tallChars = 0, bool uia = true, int tallScript = 0)
+        : LogView(view, limit), back_(tallChars ? 0 : back), tallChars_(tallChars), uia_(uia),
+          tallScript_(tallScript) {
+        if (tallChars_) tall_ = LongLine(tallScript_, static_cast<size_t>(tallChars_));
         host_ = std::make_unique<win32::Win32Host>(GetModuleHandleW(nullptr), callbacks_);
         // Without UI Automation the display answers Active Accessibility alone, as on a
         // system without the core: the push does not ask whether anyone listens.
@@ -45,7 +50,7 @@ public:
     }
 
     std::wstring Name() const override {
-        if (tallChars_) return L"AmbrelBox tall";
+        if (tallChars_) return std::wstring(L"AmbrelBox tall") + kTallScriptNames[tallScript_];
         if (!uia_) return L"AmbrelBox no UIA";
         return back_ ? L"AmbrelBox back" : L"AmbrelBox";
     }
@@ -77,11 +82,7 @@ public:
             if (tallPushed_ && sinceTall_ + 1 <= store.Count()) store.Remove(sinceTall_ + 1);
             tallPushed_ = true;
             sinceTall_ = 0;
-            std::u16string tall;
-            tall.reserve(static_cast<size_t>(tallChars_));
-            for (int i = 0; static_cast<int>(tall.size()) < tallChars_; ++i)
-                tall += i % 9 == 8 ? u' ' : static_cast<char16_t>(u'a' + i % 26);
-            box_->AddLine(tall);
+            box_->AddLine(tall_);
             RedrawWindow(frame_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
             // Its full pass is not timed: let its drawing reach the screen first.
             GdiFlush();
@@ -102,6 +103,8 @@ public:
     }
 
     AmbrelBox& Box() { return *box_; }
+    HWND Display() const { return host_->PctDisplayWindow(); }
+    const std::vector<int32_t>& Errors() const { return callbacks_.errors; }
 
     std::wstring Check() override {
         if (!callbacks_.errors.empty())
@@ -121,6 +124,8 @@ private:
     int back_;
     int tallChars_;
     bool uia_;
+    int tallScript_;
+    std::u16string tall_;  // the long line, made once
     bool tallPushed_ = false;
     int32_t sinceTall_ = 0;  // lines added since the tall one
     Callbacks callbacks_;
@@ -192,6 +197,150 @@ bool MeasureAmbrelBurst(const ViewSpec& view, int limit, const std::vector<std::
     if (out.check.empty() && AmbrelBoxProbe::HistoryOf(box).Lines().Item(1).Text() != feed.back())
         out.check = L"the burst's last line is not the newest";
     if (out.check.empty() && AmbrelBoxProbe::HistoryOf(box).Pending().Count() != 0) out.check = L"lines are still queued";
+    return true;
+}
+
+namespace {
+
+void ShowAlone(LogView& log, const std::vector<std::unique_ptr<AmbrelLog>>& all) {
+    for (const auto& other : all)
+        if (other.get() != &log) ShowWindow(other->Frame(), SW_HIDE);
+    SetWindowPos(log.Frame(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    UpdateWindow(log.Frame());
+    Pump();
+}
+
+std::wstring CheckAll(const std::vector<std::unique_ptr<AmbrelLog>>& all) {
+    for (const auto& log : all)
+        if (std::wstring check = log->Check(); !check.empty()) return log->Name() + L" " + check;
+    return {};
+}
+
+}  // namespace
+
+bool MeasureTallLines(const ViewSpec& view, const std::vector<std::u16string>& history,
+                      const std::vector<std::u16string>& feed, TallFigures& out) {
+    // Few timed lines: every kEvery of them cost an untimed add of the long line, and a
+    // shaped one is laid out again by the system's engine each time.
+    constexpr int kRounds = 3, kCycles = 6, kEvery = 4, kLimit = 1000;
+    // [0] takes ordinary lines only; [1 + s] has the long line of script s in view.
+    std::vector<std::unique_ptr<AmbrelLog>> logs;
+    logs.push_back(std::make_unique<AmbrelLog>(view, kLimit, 0));
+    for (int script = 0; script < kTallScripts; ++script)
+        logs.push_back(std::make_unique<AmbrelLog>(view, kLimit, 0, kTallChars, true, script));
+    for (const auto& log : logs) {
+        log->Prefill(history);
+        ShowWindow(log->Frame(), SW_HIDE);
+    }
+    std::vector<double> push[1 + kTallScripts], add[kTallScripts];
+    size_t next = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        for (size_t c = 0; c < logs.size(); ++c) {
+            const size_t which = (c + static_cast<size_t>(round)) % logs.size();
+            AmbrelLog& log = *logs[which];
+            ShowAlone(log, logs);
+            double timed = 0;
+            for (int cycle = 0; cycle < kCycles; ++cycle) {
+                if (which > 0) {
+                    // The long line again (the one before out of the history), on screen
+                    // before it returns.
+                    const double t = Now();
+                    log.ScrollBack(0);
+                    add[which - 1].push_back(Now() - t);
+                }
+                Pump();
+                const double start = Now();
+                for (int k = 0; k < kEvery; ++k) {
+                    log.Add(feed[next++ % feed.size()]);
+                    Pump();
+                }
+                GdiFlush();
+                timed += Now() - start;
+            }
+            push[which].push_back(timed / (kCycles * kEvery));
+        }
+    }
+    out.plainSeconds = Median(push[0]);
+    for (int script = 0; script < kTallScripts; ++script) {
+        out.pushSeconds[script] = Median(push[1 + script]);
+        out.addSeconds[script] = Median(add[script]);
+    }
+    out.check = CheckAll(logs);
+
+    // The first wrap: the long line alone, a new generation before each wrap, in the
+    // control of ordinary lines (its buffer's font and engine).
+    layout::LinePicture& picture = AmbrelBoxProbe::PictureOf(logs[0]->Box());
+    for (int script = 0; script < kTallScripts; ++script) {
+        clsLine line;
+        line.SetText(LongLine(script, kTallChars));
+        std::vector<double> wraps;
+        for (int k = 0; k < kRounds; ++k) {
+            picture.NewGeneration();
+            const double t = Now();
+            picture.WrapLine(line);
+            wraps.push_back(Now() - t);
+        }
+        out.firstWrapSeconds[script] = Median(wraps);
+        if (line.RowCount() < 2 && out.check.empty()) out.check = L"a long line took a single row";
+        if (line.IsShaped() != (script > 0) && out.check.empty())
+            out.check = L"a long line is not of the kind its script should give";
+    }
+    if (out.check.empty() && !logs[0]->Errors().empty()) out.check = L"the wrap reported an error";
+    return true;
+}
+
+bool MeasureDragMoves(const ViewSpec& view, DragFigures& out) {
+    constexpr int kRounds = 3, kMoves = 100, kLimit = 1000, kRows = 50;
+    const int64_t kinds[2] = {0, 5};  // LogLineOf: simple lines; every line shaped
+    std::vector<std::unique_ptr<AmbrelLog>> logs;
+    for (const int64_t kind : kinds) {
+        std::vector<std::u16string> history;
+        history.reserve(kLimit);
+        for (uint32_t i = 0; i < static_cast<uint32_t>(kLimit); ++i) history.push_back(LogLineOf(kind, i));
+        logs.push_back(std::make_unique<AmbrelLog>(view, kLimit, 0));
+        logs.back()->Prefill(history);
+        ShowWindow(logs.back()->Frame(), SW_HIDE);
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    std::vector<double> perMove[2];
+    for (int round = 0; round < kRounds; ++round) {
+        for (size_t c = 0; c < logs.size(); ++c) {
+            AmbrelLog& log = *logs[c];
+            ShowAlone(log, logs);
+            const HWND display = log.Display();
+            RECT client{};
+            GetClientRect(display, &client);
+            const int rowPx = MulDiv(AmbrelBoxProbe::PictureOf(log.Box()).LineHeight(), dpiY, 1440);
+            // The middle of row r, rows counted upward from 1 at the bottom edge.
+            const auto rowY = [&](int r) { return client.bottom - rowPx * (2 * r - 1) / 2; };
+            const auto mouse = [&](UINT msg, WPARAM keys, int x, int y) {
+                SendMessageW(display, msg, keys, MAKELPARAM(static_cast<int16_t>(x), static_cast<int16_t>(y)));
+            };
+            mouse(WM_LBUTTONDOWN, MK_LBUTTON, 2, rowY(kRows));
+            Pump();
+            const auto& rows = AmbrelBoxProbe::DragOf(log.Box()).Snapshot();
+            if ((rows ? rows->Count() : 0) < kRows && out.check.empty())
+                out.check = L"the press did not start a drag over 50 rows";
+            if (AmbrelBoxProbe::HistoryOf(log.Box()).Lines().Item(1).IsShaped() != (kinds[c] == 5) &&
+                out.check.empty())
+                out.check = L"the bottom row is not of the kind its log should give";
+            // Along the whole bottom row in 20 steps, the shaped word at its middle too.
+            const double start = Now();
+            for (int k = 0; k < kMoves; ++k) {
+                mouse(WM_MOUSEMOVE, MK_LBUTTON, 2 + (k % 20) * 30, rowY(1));
+                Pump();
+            }
+            GdiFlush();
+            perMove[c].push_back((Now() - start) / kMoves);
+            mouse(WM_LBUTTONUP, 0, 2, rowY(1));
+            Pump();
+        }
+    }
+    out.simpleSeconds = Median(perMove[0]);
+    out.shapedSeconds = Median(perMove[1]);
+    if (out.check.empty()) out.check = CheckAll(logs);
     return true;
 }
 
@@ -272,6 +421,11 @@ bool MeasureAmbrelBurst(const ViewSpec&, int, const std::vector<std::u16string>&
 }
 std::unique_ptr<LogView> MakeAmbrelLog(const ViewSpec&, int, int) { return nullptr; }
 std::unique_ptr<LogView> MakeAmbrelTallLog(const ViewSpec&, int, int, int) { return nullptr; }
+bool MeasureTallLines(const ViewSpec&, const std::vector<std::u16string>&, const std::vector<std::u16string>&,
+                      TallFigures&) {
+    return false;
+}
+bool MeasureDragMoves(const ViewSpec&, DragFigures&) { return false; }
 std::unique_ptr<LogView> MakeAmbrelLogWithoutUia(const ViewSpec&, int) { return nullptr; }
 double UiaCheckPerPushNs() { return 0; }
 bool MeasureUnseenAddLine(const std::vector<std::u16string>&, UnseenFigures&) { return false; }

@@ -2,8 +2,12 @@
 // and RichEdit logs and the floor, each a visible window, all in one process. The floor
 // and the control also take a mixed log ("mixed": about half its characters CJK, none
 // of them in the ANSI code page) beside the Latin one, and the control a coloured log
-// ("coloured": the Latin lines in four colour runs) and a tabbed one ("tabbed": three
-// tabs a line).
+// ("coloured": the Latin lines in four colour runs), a tabbed one ("tabbed": three
+// tabs a line) and a shaped one ("shaped": one line in ten with a Hebrew, Arabic or emoji
+// word, for the system's text engine). Then, apart from the rounds, the control with a
+// line of 2,000,000 Latin, Hebrew or emoji code units in view, that line's first wrap,
+// and a drag over simple and over shaped rows; these figures are set beside those of
+// simple text, with their goals, in one table.
 //
 // For every view size and history limit, every log is created and filled to its limit
 // once; then, for several rounds, each log in turn (the order rotates from round to
@@ -34,6 +38,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -108,8 +113,8 @@ std::string Key(const std::wstring& view, int limit, const std::wstring& log = {
 }
 
 // The logs by number, as LogText.h's LogLineOf takes them.
-constexpr int kLogs = 4;
-const wchar_t* const kLogNames[kLogs] = {L"", L" mixed", L" coloured", L" tabbed"};
+constexpr int kLogs = 5;
+const wchar_t* const kLogNames[kLogs] = {L"", L" mixed", L" coloured", L" tabbed", L" shaped"};
 
 // Lines oldest first; `from` numbers them so every line differs.
 std::vector<std::u16string> MakeLines(uint32_t from, size_t count, int log = 0) {
@@ -127,13 +132,8 @@ struct Entry {
     std::wstring Name() const { return log->Name() + kLogNames[kind]; }
     std::vector<double> linesPerSecond;  // one per round
     size_t next = 0;                     // next line of the feed
+    double bytesPerLine = 0;             // working set a line once filled; 0 when not measured
 };
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 void Show(LogView& log, const std::vector<Entry>& all) {
     for (const Entry& e : all)
@@ -188,6 +188,7 @@ struct Result {
     double linesPerSecond;
     std::wstring check;
     double resizeMs = 0;  // median time of one resize; 0 when not measured
+    double bytesPerLine = 0;  // as Entry's
 };
 
 // Milliseconds per resize, median of single resizes that alternate the width by one
@@ -245,6 +246,7 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
         {0, 1, [&] { return MakeAmbrelLog(view, limit, 0); }},
         {0, 2, [&] { return MakeAmbrelLog(view, limit, 0); }},
         {0, 3, [&] { return MakeAmbrelLog(view, limit, 0); }},
+        {0, 4, [&] { return MakeAmbrelLog(view, limit, 0); }},
     };
     std::vector<Entry> entries;
     for (const Made& m : makers) {
@@ -265,6 +267,7 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
             std::snprintf(row, sizeof row, "%s,%d,%.0f,%.0f,%.1f,%d", Narrow(e.Name()).c_str(),
                           limit, before, after, (after - before) / limit, kBitness);
             memoryRows.push_back(row);
+            e.bytesPerLine = (after - before) / limit;
         }
         entries.push_back(std::move(e));
     }
@@ -280,6 +283,7 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
     }
     for (Entry& e : entries) {
         Result r{view.name, limit, e.Name(), e.back, Median(e.linesPerSecond), e.log->Check()};
+        r.bytesPerLine = e.bytesPerLine;
         if (e.back == 0) {
             Show(*e.log, entries);
             r.resizeMs = ResizeMs(*e.log, view, o.seconds);
@@ -450,6 +454,62 @@ void CountCalls(const ViewSpec& view, int lines, const std::string& only) {
     }
 }
 
+// Text for the system's engine beside simple text: each figure as a multiple of the
+// simple text's (time a line, or bytes a line) with the goal it is held to beside it.
+// Returns how many of the measurements did not hold what they should.
+int ShapedTable(const std::vector<Result>& results, const std::vector<std::pair<std::wstring, TallFigures>>& tall,
+                const std::vector<std::pair<std::wstring, DragFigures>>& drags) {
+    Table("text for the system's engine against simple text (x = its time or bytes over the simple text's)",
+          "view         limit  what", {"simple", "shaped", "x", "goal"});
+    int failures = 0;
+    const auto ratio = [](double shaped, double simple) { return Fixed(simple > 0 ? shaped / simple : 0, 2); };
+    for (const Result& r : results) {
+        if (r.log != L"AmbrelBox shaped" || r.back != 0) continue;
+        const double plain = Find(results, r, L"AmbrelBox");
+        Row(Key(r.view, r.limit, L"AddLine, 1 line in 10 shaped (lines/s)"),
+            {Fixed(plain, 0), Fixed(r.linesPerSecond, 0), ratio(plain, r.linesPerSecond), "1.3"});
+    }
+    for (const Result& r : results) {
+        if (r.log != L"AmbrelBox shaped" || r.bytesPerLine <= 0) continue;
+        for (const Result& p : results)
+            if (p.view == r.view && p.limit == r.limit && p.log == L"AmbrelBox" && p.bytesPerLine > 0)
+                Row(Key(r.view, r.limit, L"working set a line, 1 in 10 shaped (bytes)"),
+                    {Fixed(p.bytesPerLine, 1), Fixed(r.bytesPerLine, 1), ratio(r.bytesPerLine, p.bytesPerLine),
+                     "1.00"});
+    }
+    for (const auto& [view, t] : tall) {
+        for (int s = 0; s < kTallScripts; ++s) {
+            const std::wstring name = s ? kTallScriptNames[s] + 1 : L"Latin";
+            Row(Key(view, 1000, L"AddLine, 2,000,000 " + name + L" in view (us)"),
+                {Fixed(t.plainSeconds * 1e6, 1), Fixed(t.pushSeconds[s] * 1e6, 1),
+                 ratio(t.pushSeconds[s], t.plainSeconds), "1.5"});
+        }
+        for (int s = 1; s < kTallScripts; ++s) {
+            const std::wstring name = kTallScriptNames[s] + 1;
+            Row(Key(view, 1000, L"first wrap, 2,000,000 " + name + L" (ms)"),
+                {Fixed(t.firstWrapSeconds[0] * 1e3, 1), Fixed(t.firstWrapSeconds[s] * 1e3, 1),
+                 ratio(t.firstWrapSeconds[s], t.firstWrapSeconds[0]), "10"});
+            Row(Key(view, 1000, L"AddLine of the 2,000,000 " + name + L" itself (ms)"),
+                {Fixed(t.addSeconds[0] * 1e3, 1), Fixed(t.addSeconds[s] * 1e3, 1),
+                 ratio(t.addSeconds[s], t.addSeconds[0]), "-"});
+        }
+        if (!t.check.empty()) {
+            Row("! " + Narrow(t.check), {"", "", "", ""});
+            ++failures;
+        }
+    }
+    for (const auto& [view, d] : drags) {
+        Row(Key(view, 1000, L"drag move over a row (us)"),
+            {Fixed(d.simpleSeconds * 1e6, 1), Fixed(d.shapedSeconds * 1e6, 1),
+             ratio(d.shapedSeconds, d.simpleSeconds), "2"});
+        if (!d.check.empty()) {
+            Row("! " + Narrow(d.check), {"", "", "", ""});
+            ++failures;
+        }
+    }
+    return failures;
+}
+
 Options Parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -513,6 +573,19 @@ int Main(int argc, char** argv) {
 
     UnseenFigures unseen;
     const bool unseenRan = !o.onlyLimit && MeasureUnseenAddLine(MakeLines(1u << 23, 2000), unseen);
+
+    std::vector<std::pair<std::wstring, TallFigures>> tall;
+    std::vector<std::pair<std::wstring, DragFigures>> drags;
+    for (const ViewSpec& view : views) {
+        if (view.widthPx > screenW || view.heightPx > screenH) continue;
+        std::fprintf(stderr, "%s, a line of %d code units in view; a drag:\n", Narrow(view.name).c_str(),
+                     kTallChars);
+        TallFigures t;
+        if (MeasureTallLines(view, MakeLines(0, 1000), MakeLines(1u << 24, 4096), t)) tall.push_back({view.name, t});
+        // The drag spans 50 rows: only the 1920 x 1080 view has them.
+        DragFigures d;
+        if (view.widthPx == 1920 && MeasureDragMoves(view, d)) drags.push_back({view.name, d});
+    }
 
     FILE* csv = o.csv.empty() ? nullptr : std::fopen(o.csv.c_str(), "wb");
     if (csv)
@@ -613,6 +686,7 @@ int Main(int argc, char** argv) {
             ++failures;
         }
     }
+    failures += ShapedTable(results, tall, drags);
     if (!o.memory.empty()) {
         if (FILE* m = std::fopen(o.memory.c_str(), "wb")) {
             std::fprintf(m, "log,lines,working_set_before,working_set_after,working_set_per_line,bitness\n");

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,43 @@ struct BurstFigures {
 };
 bool MeasureAmbrelBurst(const ViewSpec& view, int limit, const std::vector<std::u16string>& history,
                         const std::vector<std::u16string>& feed, int sample, BurstFigures& out);
+
+// The median of a non-empty set of figures.
+inline double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A line of 2,000,000 code units in view (LongLine's scripts: 0 Latin, 1 Hebrew, 2
+// emoji), each in a control of its own with a history of 1,000 lines at its newest line
+// (the long line added again, untimed, before every 4 lines), beside a control of
+// ordinary lines only; rounds alternate the controls, figures are medians. Then the long
+// line's first wrap: a new generation before each. false when this build has no Windows
+// run time.
+constexpr int kTallChars = 2000000;
+constexpr int kTallScripts = 3;
+inline constexpr const wchar_t* kTallScriptNames[kTallScripts] = {L"", L" Hebrew", L" emoji"};
+struct TallFigures {
+    double plainSeconds = 0;                  // a push of an ordinary line, no long line
+    double pushSeconds[kTallScripts] = {};    // a push of an ordinary line, the long line in view
+    double addSeconds[kTallScripts] = {};     // AddLine of the long line until it is on screen
+    double firstWrapSeconds[kTallScripts] = {};  // WrapLine of the long line, a new generation
+    std::wstring check;                       // empty when every control held its log
+};
+bool MeasureTallLines(const ViewSpec& view, const std::vector<std::u16string>& history,
+                      const std::vector<std::u16string>& feed, TallFigures& out);
+
+// One WM_MOUSEMOVE of a drag, pumped and flushed, over simple rows and over shaped ones
+// (LogText.h's logs 0 and 5, every line a shaped word at its middle): a press on row
+// 50 of a history of 1,000 at its newest line, then moves along the bottom row; seconds a
+// move, median of 3 rounds of 100. false when this build has no Windows run time.
+struct DragFigures {
+    double simpleSeconds = 0;
+    double shapedSeconds = 0;
+    std::wstring check;  // empty when every press started the drag and nothing failed
+};
+bool MeasureDragMoves(const ViewSpec& view, DragFigures& out);
 
 // AddLine on a control nobody sees (never sited), beside AddLine under LockDisplay on
 // another such control: seconds a line over the feed, the history limited to 1,000.
