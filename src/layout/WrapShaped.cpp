@@ -16,7 +16,7 @@ namespace {
 constexpr size_t kPieceUnits = 4096;
 // Code units one call of the wrapping rule reads at least; doubled while it finds no
 // break in them.
-constexpr size_t kWindowUnits = 1024;
+constexpr size_t kWindowUnits = 64;
 
 bool IsBreakUnit(char16_t c) { return c == u'\r' || c == u'\n'; }
 
