@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/clsLines.h"
+#include "support/win32/ScriptSamples.h"
 #include "support/win32/Win32Rig.h"
 #include "text/Clusters.h"
 
@@ -49,39 +50,26 @@ Pixels EngineRows(HDC like, HFONT font, const std::vector<std::u16string_view>& 
     return p;
 }
 
-struct Sample {
-    const char* what;
-    std::u16string face;  // one that has every character of text
-    std::u16string text;  // repeated until it wraps
-};
-
 TEST(Win32ShapedLines, EachRowShowsTheEnginesDrawingOfItAndRowsBreakBetweenClustersAndFit) {
-    const std::vector<Sample> samples = {
-        {"Hebrew", u"DejaVu Sans", u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD \u05D2\u05D3\u05D5\u05DC"},
-        {"Arabic", u"DejaVu Sans", u"\u0645\u0631\u062D\u0628\u0627 \u0644\u0627 \u0633\u0644\u0627\u0645\u0628\u0627\u0644\u0644\u0647"},
-        {"mixed", u"DejaVu Sans", u"Error: \u05E7\u05D5\u05D1\u05E5 \u05D7\u05E1\u05E8 not found (code 42)"},
-        {"marks", u"DejaVu Sans", u"cafe\u0301 nai\u0308ve Vie\u0323\u0302t"},
-        {"Devanagari", u"Lohit Devanagari", u"\u0928\u092E\u0938\u094D\u0924\u0947 \u0926\u0941\u0928\u093F\u092F\u093E"},
-        // Written without spaces: its rows break hard between clusters.
-        {"Thai", u"Garuda", u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A\u0E42\u0E25\u0E01"},
-        {"emoji sequences", u"Symbola", u"ok \u2764\uFE0F \U0001F44D\U0001F3FD \U0001F1EF\U0001F1F5 \U0001F468\u200D\U0001F469\u200D\U0001F467"},
-        {"CJK under the Western code page", u"WenQuanYi Micro Hei", u"\u65E5\u672C\u8A9E\u306E\u30ED\u30B0 log \u4E2D\u6587"},
-    };
-    for (const Sample& sample : samples) {
+    for (const ScriptSample& sample : ScriptSamples()) {
         SCOPED_TRACE(sample.what);
         Win32Rig rig(320, 240);
         host::FontRef font = rig.host.NewStdFont();
         font->PutProperty(host::kFontName, host::Variant::Bstr(sample.face));
         font->PutProperty(host::kFontSize, host::Variant::R8(12));
         rig.box->SetFont(font);
+        // Repeated until it wraps; Thai, written without spaces, breaks hard between
+        // its clusters.
+        const std::u16string joint = std::string(sample.what) == "Thai" ? u"" : u" ";
         std::u16string text = sample.text;
-        while (text.size() < 110) text += (sample.what[0] == 'T' ? u"" : u" ") + sample.text;
+        while (text.size() < 110) text += joint + sample.text;
         rig.box->AddLine(text);
         Pump();
         ASSERT_TRUE(rig.callbacks.errors.empty());
 
         const clsLine& line = AmbrelBoxProbe::HistoryOf(*rig.box).Lines().Item(1);
-        ASSERT_TRUE(line.IsShaped());
+        // CJK is simple text: it keeps the width path, and shows as the engine draws it.
+        EXPECT_EQ(line.IsShaped(), std::string(sample.what).rfind("CJK", 0) != 0);
         ASSERT_TRUE(line.IsPlainWrap());
         ASSERT_GE(line.RowCount(), 2);
         host::Surface& buffer = rig.host.Buffer();
