@@ -109,3 +109,33 @@ TEST(Win32ShapedLines, EachRowShowsTheEnginesDrawingOfItAndRowsBreakBetweenClust
 
 }  // namespace
 }  // namespace ambrel::test
+
+namespace ambrel::test {
+namespace {
+
+// Lines the engine splits into runs that start with a mark, which has nothing before it
+// in its run to sit on: laid out, wrapped and drawn (Wine's engine read outside its
+// buffers placing such a run).
+TEST(Win32ShapedLines, RunsThatStartWithAMarkLayOutAndDraw) {
+    const std::vector<std::u16string> lines = {
+        u"\u0615 j\uD2FB\uBF6C\u71E5xsqr b\uFC9F",
+        u"\u0615\u0627",
+        u"thoe \u05B4ajb",
+        u"\u0301\u0302 marks first, a joiner last\u200D",
+    };
+    Win32Rig rig(320, 240);
+    for (const std::u16string& text : lines) {
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        const host::RowLayout layout = rig.host.Buffer().Shaper()->LayoutRow(text);
+        int32_t units = 0;
+        for (const host::LaidCluster& c : layout.clusters) units += c.length;
+        EXPECT_EQ(units, static_cast<int32_t>(text.size()));
+        rig.box->AddLine(text);
+    }
+    Pump();
+    EXPECT_TRUE(rig.callbacks.errors.empty());
+    EXPECT_GT(rig.Screen().CountNot(PixelColour(rig.box->BackColor())), 0);
+}
+
+}  // namespace
+}  // namespace ambrel::test
