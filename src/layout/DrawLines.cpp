@@ -81,18 +81,20 @@ void LinePicture::PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, i
     buffer.SetCurrentY(static_cast<float>(y));
     buffer.SetCurrentX(0);
     const bool plain = line.IsPlainWrap();
+    // A shaped line prints from its rows' layouts, so row by row as a styled one does.
+    const bool byRows = line.HasRuns() || line.HasTabs() || line.UsesEngine();
     int64_t first = 0, last = line.RowCount();
     if (pitch > 0 && plain) {
         first = std::max<int64_t>(FloorDiv(lo - top, pitch) - kInkRows, 0);
         last = std::min<int64_t>(FloorDiv(hi - 1 - top, pitch) + 1 + kInkRows, last);
         if (first >= last) return;
-        if (!line.HasRuns() && !line.HasTabs()) {
+        if (!byRows) {
             line.RowsInto(printScratch_, static_cast<int32_t>(first), static_cast<int32_t>(last));
             buffer.PrintFrom(printScratch_, static_cast<int32_t>(first));
             return;
         }
     }
-    if ((line.HasRuns() || line.HasTabs()) && line.IsStoredWrap()) {
+    if (byRows && line.IsStoredWrap()) {
         PrintStyledRows(line, y, static_cast<int32_t>(first), static_cast<int32_t>(last));
         return;
     }
@@ -102,7 +104,7 @@ void LinePicture::PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, i
 
 // Rows [first, last) of a stored wrap in their runs' colours, each where Print of the
 // whole BrokenLine puts it: a wrap row split at every CR LF in it (a plain wrap has
-// none, so its row r is printed row r).
+// none, so its row r is printed row r). A shaped line's piece prints from its layout.
 void LinePicture::PrintStyledRows(const clsLine& line, double y, int32_t first, int32_t last) {
     host::Surface& buffer = host_.Buffer();
     line.RunsInto(runsScratch_, colorsScratch_);
@@ -120,7 +122,11 @@ void LinePicture::PrintStyledRows(const clsLine& line, double y, int32_t first, 
             buffer.SetCurrentY(static_cast<float>(y));
             buffer.SetCurrentX(0);
             text::RowRunsInto(rowRunsScratch_, runsScratch_, colorsScratch_, begin, end, fore, back);
-            buffer.PrintRuns(piece, rowRunsScratch_, printed);
+            const std::shared_ptr<const host::RowLayout> layout = LayoutOf(line, piece);
+            if (layout)
+                buffer.Shaper()->PrintLayout(piece, *layout, rowRunsScratch_, printed);
+            else
+                buffer.PrintRuns(piece, rowRunsScratch_, printed);
             printed = host::CheckedAdd(printed, 1);
             if (to == row.size()) break;
             from = to + 2;
@@ -173,6 +179,7 @@ void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool always
         pic.plain = line.IsPlainWrap();
         pic.stamp = line.Stamp();
         taken.push_back({&line, y, pic});
+        viewStamps_.push_back(pic.stamp);  // its layouts are kept while this pass prints
     };
     const auto printAll = [&] {
         for (const Taken& t : taken) PrintTaken(*t.line, t.y, t.pic.top, 0, bufferRows, pitch);
@@ -246,7 +253,13 @@ void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool always
 
     record.key = std::move(key);
     record.lines.clear();
-    for (const Taken& t : taken) record.lines.push_back(t.pic);
+    std::vector<uint64_t> stamps;
+    stamps.reserve(taken.size());
+    for (const Taken& t : taken) {
+        record.lines.push_back(t.pic);
+        stamps.push_back(t.pic.stamp);
+    }
+    LayoutsInView(stamps);
     record.valid = true;
     bufferBehind_ = false;
 } catch (const std::bad_alloc&) {

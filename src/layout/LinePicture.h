@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/Arith.h"
@@ -74,7 +75,9 @@ public:
     void WrapLine(clsLine& line);
     // The layout of piece, a row of line as printed (a view into its Text), as the
     // buffer's text engine shapes it in the current font. Null for a line whose wrap the
-    // width table made (clsLine::UsesEngine), and where the run time has no engine.
+    // width table made (clsLine::UsesEngine), and where the run time has no engine. The
+    // layouts of the lines the last pass took (and the running one takes) are kept until
+    // the generation or the font changes or a pass no longer takes the line.
     std::shared_ptr<const host::RowLayout> LayoutOf(const clsLine& line, std::u16string_view piece);
     void Walk(const LineVisitor& take);                   // the walk from vPos's Value
     void WalkAt(int32_t value, const LineVisitor& take);  // the walk as vPos at value
@@ -101,6 +104,9 @@ public:
     PictureRecord& Record() { return record_; }
     // Every push takes the full pass: the picture the reuse of the last one must equal.
     void SetFullPassOnly(bool on) { fullPassOnly_ = on; }
+    // How many lines have layouts kept, and how many rows' layouts in all.
+    size_t KeptLayoutLines() const;
+    size_t KeptLayouts() const { return layouts_.size(); }
 
 private:
     // print: draw into the buffer even while the display is not shown; copy: copy the
@@ -109,6 +115,8 @@ private:
     PictureKey PictureKeyNow(int32_t width, int32_t height);
     void PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, int64_t hi, int32_t pitch);
     void PrintStyledRows(const clsLine& line, double y, int32_t first, int32_t last);
+    // A pass has taken the lines of these stamps: from now on only their layouts are kept.
+    void LayoutsInView(const std::vector<uint64_t>& stamps);
     bool PlanReuse(host::RegionHandle highlight, const PictureRecord& record,
                    const PictureKey& key, const std::vector<PictureLine>& fresh, int64_t rows,
                    int32_t& shift, std::vector<PixelBand>& bands) const;
@@ -134,6 +142,22 @@ private:
     std::vector<uint32_t> colorsScratch_;      // and its true colours
     std::vector<host::PrintRun> rowRunsScratch_;  // the runs of the row being printed
     PictureRecord record_;
+    // Kept row layouts: by the line's stamp, the piece's offset in Text and its length.
+    struct LayoutKey {
+        uint64_t stamp;
+        size_t offset;
+        size_t length;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    struct LayoutKeyHash {
+        size_t operator()(const LayoutKey& k) const noexcept {
+            return std::hash<uint64_t>()(k.stamp * 0x9E3779B97F4A7C15ull ^ (k.offset << 20) ^ k.length);
+        }
+    };
+    std::unordered_map<LayoutKey, std::shared_ptr<const host::RowLayout>, LayoutKeyHash> layouts_;
+    int32_t layoutsGen_ = 0;          // the generation and the font copies they were laid out in
+    int64_t layoutsFontCopies_ = 0;
+    std::vector<uint64_t> viewStamps_;  // lines whose layouts may be kept
     int64_t fontCopies_ = 0;     // copies to the surfaces' fonts so far
     bool fullPassOnly_ = false;  // tests only: every push takes the full pass
     bool bufferBehind_ = false;  // a pass while not shown has run since the last finished one

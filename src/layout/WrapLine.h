@@ -14,9 +14,11 @@
 // Positions are 1-based code units; widths are whole scale units from widthOf, which
 // may raise. widthOf takes either the code unit alone or the text and the unit's 0-based
 // offset (so a surrogate pair can carry its width on its first unit and 0 on its
-// second). The second half of a pair never overflows a row: it belongs to the character
-// of the first half, so no break falls between the two. The running width is 32-bit
-// arithmetic that raises overflow instead of wrapping, a carried width included.
+// second). A unit where a row may not start never overflows a row: by default that is
+// the second half of a pair, which belongs to the character of the first half, so no
+// break falls between the two; a line the text engine lays out passes its own test (no
+// row starts inside a cluster). The running width is 32-bit arithmetic that raises
+// overflow instead of wrapping, a carried width included.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -28,6 +30,11 @@
 #include "layout/SurrogatePairs.h"
 
 namespace ambrel::layout {
+
+// The default "may a row start at unit i" test: anywhere but inside a surrogate pair.
+struct OutsidePairs {
+    bool operator()(std::u16string_view text, size_t i) const { return !IsSecondHalfAt(text, i); }
+};
 
 template <typename WidthOf>
 int32_t WidthOfUnit(const WidthOf& widthOf, std::u16string_view text, size_t i) {
@@ -41,9 +48,10 @@ int32_t WidthOfUnit(const WidthOf& widthOf, std::u16string_view text, size_t i) 
 // strictly ascending; joining the rows with CR LF gives the wrapped text). rowCount is
 // set to 1 at the start and raised at every break as it is made, so after a failure it
 // counts the breaks made.
-template <typename WidthOf>
+template <typename WidthOf, typename MayStart = OutsidePairs>
 std::vector<int32_t> WrapText(std::u16string_view text, const WidthOf& widthOf,
-                              double available, int32_t maxMargin, int32_t& rowCount) {
+                              double available, int32_t maxMargin, int32_t& rowCount,
+                              const MayStart& mayStart = {}) {
     using host::CheckedAdd;
     using host::CheckedSub;
     std::vector<int32_t> rowStarts;
@@ -71,7 +79,7 @@ std::vector<int32_t> WrapText(std::u16string_view text, const WidthOf& widthOf,
         const char16_t c = text[at];
         const int32_t w = WidthOfUnit(widthOf, text, at);
         running = CheckedAdd(running, w);
-        if (running > over && i > rowStart && !IsSecondHalfAt(text, at)) {
+        if (running > over && i > rowStart && mayStart(text, at)) {
             bool soft = false;
             int64_t carried = 0;
             if (lastSpace > rowStart && CheckedSub(i, lastSpace) <= maxMargin) {

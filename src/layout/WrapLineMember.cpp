@@ -3,6 +3,7 @@
 
 #include "layout/LinePicture.h"
 #include "layout/WrapLine.h"
+#include "layout/WrapShaped.h"
 #include "layout/WrapTabbed.h"
 #include "store/clsLine.h"
 
@@ -20,8 +21,13 @@ void LinePicture::WrapLine(clsLine& line) try {
     int32_t rowCount = 1;
     line.SetRowCount(rowCount);
     std::vector<int32_t> rowStarts;
+    // A line the text engine lays out wraps by its clusters; with no engine it wraps as
+    // simple text does.
+    host::TextShaper* shaper = line.UsesEngine() ? host_.Display().Shaper() : nullptr;
     try {
-        rowStarts = line.HasTabs()
+        rowStarts = shaper ? WrapShapedText(line.Text(), *shaper, widthOf, available, nMaxMargin,
+                                            line.HasTabs(), nTabStop, rowCount)
+                    : line.HasTabs()
                         ? WrapTabbedText(line.Text(), widthOf, available, nMaxMargin, nTabStop, rowCount)
                         : WrapText(line.Text(), widthOf, available, nMaxMargin, rowCount);
     } catch (...) {

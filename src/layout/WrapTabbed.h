@@ -17,10 +17,10 @@
 
 namespace ambrel::layout {
 
-template <typename WidthOf>
+template <typename WidthOf, typename MayStart = OutsidePairs>
 std::vector<int32_t> WrapTabbedText(std::u16string_view text, const WidthOf& widthOf,
                                     double available, int32_t maxMargin, int32_t stop,
-                                    int32_t& rowCount) {
+                                    int32_t& rowCount, const MayStart& mayStart = {}) {
     using host::CheckedAdd;
     using host::CheckedSub;
     std::vector<int32_t> rowStarts;
@@ -43,7 +43,7 @@ std::vector<int32_t> WrapTabbedText(std::u16string_view text, const WidthOf& wid
         const auto at = static_cast<size_t>(i - 1);
         const int32_t w = WidthInRow(widthOf, text, at, running, stop);
         running = CheckedAdd(running, w);
-        if (running > over && i > rowStart && !IsSecondHalfAt(text, at)) {
+        if (running > over && i > rowStart && mayStart(text, at)) {
             bool soft = false;
             int32_t carried = 0;
             if (lastSpace > rowStart && CheckedSub(i, lastSpace) <= maxMargin) {

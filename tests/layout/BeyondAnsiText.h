@@ -4,7 +4,9 @@
 // The checks measure every character by itself on pctDisplay (a surrogate pair as one
 // character), independently of the control, and expect:
 //   AddLine, Refresh and a paint succeed;
-//   the rows break where the wrap rule puts them with each character's own width;
+//   the rows break where the wrap rule puts them with each character's own width (a
+//     line the run time's text engine lays out: between user-perceived characters,
+//     every row fitting as the engine lays it out);
 //   no row breaks a surrogate pair;
 //   every row fits left of the scroll bar unless it is a single character wider than
 //     the room (which stands alone), and no row is empty;
@@ -23,6 +25,7 @@
 #include "layout/SurrogatePairs.h"
 #include "store/clsLine.h"
 #include "store/clsLines.h"
+#include "text/Clusters.h"
 
 namespace ambrel::test {
 
@@ -166,21 +169,10 @@ inline std::u16string PairAtTheBreak(host::Host& host) {
     return text + u"\U0001F600\U0001F601 after the pair";
 }
 
-// Runs every check on one text, on a control with no lines yet.
-inline void CheckBeyondAnsi(BeyondAnsiRig& rig, const std::u16string& text) {
+// The rows of a simple line: where the wrap rule puts them with each character's own width.
+inline void CheckOwnWidthRows(BeyondAnsiRig& rig, const std::u16string& text,
+                              const std::vector<std::u16string>& rows, double available) {
     AmbrelBox& box = rig.box;
-    EXPECT_NO_THROW(box.AddLine(text));
-    EXPECT_NO_THROW(box.Refresh());
-    rig.paint();
-    EXPECT_EQ(rig.sinkErrors(), 0u);
-
-    clsLines& lines = AmbrelBoxProbe::HistoryOf(box).Lines();
-    ASSERT_EQ(lines.Count(), 1);
-    const std::u16string broken = lines.Item(1).BrokenLine();
-    const std::vector<std::u16string> rows = SplitRows(broken);
-    EXPECT_GE(rows.size(), 2u) << "every text of the table wraps";
-
-    const double available = static_cast<double>(rig.host.ScaleWidth()) - rig.host.VPos().Width();
     const std::vector<int32_t> w = OwnWidths(rig.host, text);
     const std::vector<int32_t> expected = WrapRule(text, w, available, box.MaxMargin());
     ASSERT_EQ(rows.size(), expected.size()) << "rows: " << rows.size();
@@ -201,7 +193,9 @@ inline void CheckBeyondAnsi(BeyondAnsiRig& rig, const std::u16string& text) {
         at += rows[r].size();
     }
     EXPECT_EQ(at, text.size());
+}
 
+inline void CheckDragReturnsAll(BeyondAnsiRig& rig, const std::u16string& text, const std::u16string& broken) {
     // Every row is on view: from above the top row down past the right end of row 1.
     const float below = rig.host.ScaleHeight() + 500;
     rig.drag(1, 1, rig.host.ScaleWidth() + 500, below);
@@ -211,6 +205,40 @@ inline void CheckBeyondAnsi(BeyondAnsiRig& rig, const std::u16string& text) {
     std::u16string joined;
     for (const auto& row : SplitRows(selected[0])) joined += row;
     EXPECT_EQ(joined, text);
+}
+
+// Runs every check on one text, on a control with no lines yet.
+inline void CheckBeyondAnsi(BeyondAnsiRig& rig, const std::u16string& text) {
+    AmbrelBox& box = rig.box;
+    EXPECT_NO_THROW(box.AddLine(text));
+    EXPECT_NO_THROW(box.Refresh());
+    rig.paint();
+    EXPECT_EQ(rig.sinkErrors(), 0u);
+
+    clsLines& lines = AmbrelBoxProbe::HistoryOf(box).Lines();
+    ASSERT_EQ(lines.Count(), 1);
+    const std::u16string broken = lines.Item(1).BrokenLine();
+    const std::vector<std::u16string> rows = SplitRows(broken);
+    EXPECT_GE(rows.size(), 2u) << "every text of the table wraps";
+
+    const double available = static_cast<double>(rig.host.ScaleWidth()) - rig.host.VPos().Width();
+    if (host::TextShaper* shaper = rig.host.Display().Shaper(); shaper && lines.Item(1).IsShaped()) {
+        // The engine lays the line out: rows start between user-perceived characters and
+        // fit as the engine lays each out (one character wider than the room excepted).
+        size_t at = 0;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            EXPECT_TRUE(text::IsClusterBoundary(text, at)) << "row " << r + 1 << " splits a character";
+            EXPECT_FALSE(rows[r].empty()) << "row " << r + 1 << " is empty";
+            if (text::NextClusterBoundary(rows[r], 0) < rows[r].size()) {
+                EXPECT_LE(shaper->LayoutRow(rows[r]).width, available) << "row " << r + 1 << " is too wide";
+            }
+            at += rows[r].size();
+        }
+        EXPECT_EQ(at, text.size());
+    } else {
+        CheckOwnWidthRows(rig, text, rows, available);
+    }
+    CheckDragReturnsAll(rig, text, broken);
 }
 
 }  // namespace ambrel::test

@@ -171,6 +171,16 @@ private:
                 }
                 return s;
             }
+            if (pick == 3) {  // words the text engine lays out: both directions, marks, pairs
+                static const char16_t* const kWords[] = {
+                    u"\u05D0\u05D1\u05D2", u"\u0644\u0627\u0628", u"e\u0301\u0302", u"\U0001F600",
+                    u"\u05D3\u05D4 \u05D5", u"abc", u"\u0915\u093F", u"\x1B[32m"};
+                for (int w = Int(1, 40); w > 0; --w) {
+                    s += kWords[Int(0, 7)];
+                    if (Int(0, 2) > 0) s += u' ';
+                }
+                return s;
+            }
         }
         const int words = Int(0, 8);
         for (int w = 0; w < words; ++w) {

@@ -5,10 +5,17 @@
 
 #include "host/win32/ClusterRule.h"
 #include "host/win32/Win32Surface.h"
+#include "text/Clusters.h"
 
 namespace ambrel::win32 {
 
 namespace {
+
+// A combining mark (or another character that extends the one before it) of the
+// basic plane.
+bool IsMark(char16_t u) {
+    return !IsHigh(u) && !IsLow(u) && text::GraphemeBreakOf(u) == text::GraphemeBreak::Extend;
+}
 
 // A run of the engine is shaped at most this many code units at a time: the engine's
 // cluster map counts in 16 bits, and a longer run is cut at a cluster boundary.
@@ -179,6 +186,16 @@ void UniscribeShaper::ByCharacters(HDC dc, std::u16string_view row, int32_t firs
 
 void UniscribeShaper::ShapePiece(HDC dc, std::u16string_view row, int32_t first, int32_t length,
                                  const SCRIPT_ANALYSIS& sa, Shaped& out) {
+    // Wine's engine reads outside its buffers placing a run that starts with a mark
+    // (nothing before it to sit on): such leading marks are measured by themselves.
+    int32_t bare = 0;
+    while (bare < length && IsMark(row[static_cast<size_t>(first + bare)])) ++bare;
+    if (bare > 0) {
+        ByCharacters(dc, row, first, bare, sa, out);
+        first += bare;
+        length -= bare;
+        if (length == 0) return;
+    }
     Run run;
     std::vector<char> missing;
     if (!ShapeIn(dc, 0, row, first, length, sa, run, &missing)) {
