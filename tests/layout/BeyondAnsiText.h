@@ -222,7 +222,7 @@ inline void CheckBeyondAnsi(BeyondAnsiRig& rig, const std::u16string& text) {
     EXPECT_GE(rows.size(), 2u) << "every text of the table wraps";
 
     const double available = static_cast<double>(rig.host.ScaleWidth()) - rig.host.VPos().Width();
-    if (host::TextShaper* shaper = rig.host.Display().Shaper(); shaper && lines.Item(1).IsShaped()) {
+    if (host::TextShaper* shaper = rig.host.Display().Shaper(); shaper && lines.Item(1).UsesEngine()) {
         // The engine lays the line out: rows start between user-perceived characters and
         // fit as the engine lays each out (one character wider than the room excepted).
         size_t at = 0;

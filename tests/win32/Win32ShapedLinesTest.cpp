@@ -50,61 +50,91 @@ Pixels EngineRows(HDC like, HFONT font, const std::vector<std::u16string_view>& 
     return p;
 }
 
+// A line of text repeated (joined by joint) until it wraps, in the control's font (face,
+// 12 points; empty: the control's own), each row checked against the engine's drawing of
+// it in drawnIn (empty: that same font). shaped: the text is not simple text; engine: the
+// wrap is the engine's.
+void CheckShapedRows(const std::u16string& face, const std::u16string& sampleText,
+                     const std::u16string& joint, bool shaped, bool engine,
+                     const std::u16string& drawnIn) {
+    Win32Rig rig(320, 240);
+    if (!face.empty()) {
+        host::FontRef font = rig.host.NewStdFont();
+        font->PutProperty(host::kFontName, host::Variant::Bstr(face));
+        font->PutProperty(host::kFontSize, host::Variant::R8(12));
+        rig.box->SetFont(font);
+    }
+    std::u16string text = sampleText;
+    while (text.size() < 110) text += joint + sampleText;
+    rig.box->AddLine(text);
+    Pump();
+    ASSERT_TRUE(rig.callbacks.errors.empty());
+
+    const clsLine& line = AmbrelBoxProbe::HistoryOf(*rig.box).Lines().Item(1);
+    EXPECT_EQ(line.IsShaped(), shaped);
+    ASSERT_EQ(line.UsesEngine(), engine);
+    ASSERT_TRUE(line.IsPlainWrap());
+    ASSERT_GE(line.RowCount(), 2);
+    host::Surface& buffer = rig.host.Buffer();
+    const HDC dc = reinterpret_cast<HDC>(buffer.hDC());
+    const host::RowLayout whole = buffer.Shaper()->LayoutRow(text);
+    const double available = static_cast<double>(rig.host.ScaleWidth()) - rig.host.VPos().Width();
+    std::vector<std::u16string_view> rows;
+    for (int32_t r = 0; r < line.RowCount(); ++r) {
+        const std::u16string_view row = line.Row(r);
+        rows.push_back(row);
+        const auto start = static_cast<int32_t>(row.data() - line.Text().data());
+        EXPECT_TRUE(text::IsClusterBoundary(text, static_cast<size_t>(start))) << "row " << r;
+        const host::LaidCluster& at = whole.clusters[static_cast<size_t>(host::ClusterOf(whole, start))];
+        EXPECT_EQ(at.start, start) << "row " << r << " starts inside the engine's cluster";
+        const host::RowLayout laid = buffer.Shaper()->LayoutRow(row);
+        EXPECT_LE(laid.width, available) << "row " << r;
+    }
+
+    // The reference font: the control's, or another face at the control's size.
+    HFONT font = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
+    HFONT made = nullptr;
+    if (!drawnIn.empty()) {
+        LOGFONTW lf{};
+        GetObjectW(font, sizeof lf, &lf);
+        lstrcpynW(lf.lfFaceName, reinterpret_cast<const wchar_t*>(drawnIn.c_str()), LF_FACESIZE);
+        font = made = CreateFontIndirectW(&lf);
+    }
+    const Pixels screen = rig.Screen();
+    const double rowTwips = static_cast<double>(buffer.TextHeight(u"Z"));
+    const int top = buffer.PixelRow(static_cast<float>(rig.host.ScaleHeight() - rowTwips * line.RowCount()));
+    const Pixels drawn = EngineRows(dc, font, rows, top, buffer.RowPixels(), screen.Width(), screen.Height(),
+                                    PixelColour(rig.box->ForeColor()), PixelColour(rig.box->BackColor()));
+    if (made) DeleteObject(made);
+    const int textWidth = rig.host.Scale().PixelsX(available);
+    int differ = 0, inked = 0;
+    for (int y = 0; y < screen.Height(); ++y)
+        for (int x = 0; x < textWidth; ++x) {
+            differ += screen.At(x, y) != drawn.At(x, y);
+            inked += drawn.At(x, y) != PixelColour(rig.box->BackColor());
+        }
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(differ, 0);
+}
+
 TEST(Win32ShapedLines, EachRowShowsTheEnginesDrawingOfItAndRowsBreakBetweenClustersAndFit) {
     for (const ScriptSample& sample : ScriptSamples()) {
         SCOPED_TRACE(sample.what);
-        Win32Rig rig(320, 240);
-        host::FontRef font = rig.host.NewStdFont();
-        font->PutProperty(host::kFontName, host::Variant::Bstr(sample.face));
-        font->PutProperty(host::kFontSize, host::Variant::R8(12));
-        rig.box->SetFont(font);
-        // Repeated until it wraps; Thai, written without spaces, breaks hard between
-        // its clusters.
-        const std::u16string joint = std::string(sample.what) == "Thai" ? u"" : u" ";
-        std::u16string text = sample.text;
-        while (text.size() < 110) text += joint + sample.text;
-        rig.box->AddLine(text);
-        Pump();
-        ASSERT_TRUE(rig.callbacks.errors.empty());
-
-        const clsLine& line = AmbrelBoxProbe::HistoryOf(*rig.box).Lines().Item(1);
-        // CJK is simple text: it keeps the width path, and shows as the engine draws it.
-        EXPECT_EQ(line.IsShaped(), std::string(sample.what).rfind("CJK", 0) != 0);
-        ASSERT_TRUE(line.IsPlainWrap());
-        ASSERT_GE(line.RowCount(), 2);
-        host::Surface& buffer = rig.host.Buffer();
-        const HDC dc = reinterpret_cast<HDC>(buffer.hDC());
-        const host::RowLayout whole = buffer.Shaper()->LayoutRow(text);
-        const double available = static_cast<double>(rig.host.ScaleWidth()) - rig.host.VPos().Width();
-        std::vector<std::u16string_view> rows;
-        for (int32_t r = 0; r < line.RowCount(); ++r) {
-            const std::u16string_view row = line.Row(r);
-            rows.push_back(row);
-            const auto start = static_cast<int32_t>(row.data() - line.Text().data());
-            EXPECT_TRUE(text::IsClusterBoundary(text, static_cast<size_t>(start))) << "row " << r;
-            const host::LaidCluster& at = whole.clusters[static_cast<size_t>(host::ClusterOf(whole, start))];
-            EXPECT_EQ(at.start, start) << "row " << r << " starts inside the engine's cluster";
-            const host::RowLayout laid = buffer.Shaper()->LayoutRow(row);
-            EXPECT_LE(laid.width, available) << "row " << r;
-        }
-
-        const Pixels screen = rig.Screen();
-        const double rowTwips = static_cast<double>(buffer.TextHeight(u"Z"));
-        const int top = buffer.PixelRow(static_cast<float>(rig.host.ScaleHeight() - rowTwips * line.RowCount()));
-        const Pixels drawn =
-            EngineRows(dc, static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT)), rows, top, buffer.RowPixels(),
-                       screen.Width(), screen.Height(), PixelColour(rig.box->ForeColor()),
-                       PixelColour(rig.box->BackColor()));
-        const int textWidth = rig.host.Scale().PixelsX(available);
-        int differ = 0, inked = 0;
-        for (int y = 0; y < screen.Height(); ++y)
-            for (int x = 0; x < textWidth; ++x) {
-                differ += screen.At(x, y) != drawn.At(x, y);
-                inked += drawn.At(x, y) != PixelColour(rig.box->BackColor());
-            }
-        EXPECT_GT(inked, 0);
-        EXPECT_EQ(differ, 0);
+        // Thai, written without spaces, breaks hard between its clusters. CJK is simple
+        // text: in a face that has it, it keeps the width path and shows as the engine
+        // draws it.
+        const bool cjk = std::string(sample.what).rfind("CJK", 0) == 0;
+        CheckShapedRows(sample.face, sample.text, std::string(sample.what) == "Thai" ? u"" : u" ", !cjk,
+                        !cjk, u"");
     }
+}
+
+TEST(Win32ShapedLines, CharactersTheControlsFontLacksShowAsTheEngineDrawsThemInTheFallbackFace) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the Western code page's run";
+    // Japanese and Chinese in the control's default font, which has none of them: simple
+    // text, laid out by the engine for its fallback, which takes the CJK face for all of it.
+    CheckShapedRows(u"", u"\u65E5\u672C\u8A9E\u306E\u30ED\u30B0\u4E2D\u6587", u"", false, true,
+                    u"WenQuanYi Micro Hei");
 }
 
 }  // namespace
