@@ -164,6 +164,8 @@ void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool always
         return;
     }
 
+    // Lines a failed pass took are forgotten: the kept stamps are the last finished pass's.
+    viewStamps_.resize(std::min(viewStamps_.size(), record.lines.size()));
     const int32_t pitch = buffer.RowPixels();
     const int64_t bufferRows = buffer.PixelRow(buffer.Height());
     struct Taken {
