@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "layout/SurrogatePairs.h"
+#include "text/SurrogatePairs.h"
 #include "text/Clusters.h"
 
 namespace {
@@ -40,8 +40,8 @@ struct Char {
 std::vector<Char> Chars(std::u16string_view s) {
     std::vector<Char> out;
     for (size_t i = 0; i < s.size();) {
-        if (ambrel::layout::IsPairAt(s, i)) {
-            const char32_t c = ambrel::layout::CodePointOfPair(s[i], s[i + 1]);
+        if (ambrel::text::IsPairAt(s, i)) {
+            const char32_t c = ambrel::text::CodePointOfPair(s[i], s[i + 1]);
             out.push_back({i, ambrel::text::GraphemeBreakOf(c), ambrel::text::IsExtendedPictographic(c)});
             i += 2;
         } else if (s[i] >= 0xD800 && s[i] <= 0xDFFF) {
@@ -174,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (expected[k] < i) ++k;
         const bool boundary = expected[k] == i;
         FUZZ_CHECK(ambrel::text::IsClusterBoundary(s, i) == boundary);
-        FUZZ_CHECK(!(boundary && ambrel::layout::IsSecondHalfAt(s, i)));
+        FUZZ_CHECK(!(boundary && ambrel::text::IsSecondHalfAt(s, i)));
         const size_t next = i < s.size() ? expected[boundary ? k + 1 : k] : s.size();
         FUZZ_CHECK(ambrel::text::NextClusterBoundary(s, i) == next);
         const size_t previous = i == 0 ? 0 : expected[k - 1];

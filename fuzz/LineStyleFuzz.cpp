@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "layout/TabStops.h"
+#include "host/TabStops.h"
 #include "text/LineStyle.h"
 
 namespace {
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Tabs over the shown text, every other unit 1 to 16 wide.
     auto widthOf = [](char16_t c) { return 1 + (c & 15); };
-    const auto xs = ambrel::layout::RowPositions(out.text, 0, out.text.size(), widthOf, stop);
+    const auto xs = ambrel::host::RowPositions(out.text, 0, out.text.size(), widthOf, stop);
     for (size_t i = 0; i < out.text.size(); ++i) {
         const int32_t w = xs[i + 1] - xs[i];
         if (out.text[i] != u'\t') FUZZ_CHECK(w == widthOf(out.text[i]));

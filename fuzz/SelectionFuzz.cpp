@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "layout/SurrogatePairs.h"
+#include "text/SurrogatePairs.h"
 #include "selection/Highlight.h"
 #include "selection/HitTest.h"
 #include "selection/SelectionRange.h"
@@ -32,8 +32,8 @@ struct Setup {
     int32_t tabStop = 0;
 };
 
-using ambrel::layout::IsHighSurrogate;
-using ambrel::layout::IsLowSurrogate;
+using ambrel::text::IsHighSurrogate;
+using ambrel::text::IsLowSurrogate;
 
 bool SecondHalf(const std::u16string& t, size_t i) {
     return i > 0 && i < t.size() && IsLowSurrogate(t[i]) && IsHighSurrogate(t[i - 1]);

@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "layout/SurrogatePairs.h"
+#include "text/SurrogatePairs.h"
 #include "layout/WrapLine.h"
 #include "store/clsLine.h"
 
 namespace {
 
 using ambrel::fuzz::ErrorOf;
-using ambrel::layout::IsHighSurrogate;
-using ambrel::layout::IsLowSurrogate;
+using ambrel::text::IsHighSurrogate;
+using ambrel::text::IsLowSurrogate;
 
 // Each character's own width: by the low byte of a code unit; a pair's, by the low
 // byte of its halves' sum, on the first unit and 0 on the second. Written apart from the control's

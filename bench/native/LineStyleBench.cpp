@@ -8,7 +8,7 @@
 #include <string>
 
 #include "LogText.h"
-#include "layout/TabStops.h"
+#include "host/TabStops.h"
 #include "text/LineStyle.h"
 
 namespace ambrel::bench {
@@ -39,7 +39,7 @@ void BM_RowPositions(benchmark::State& state) {
     for (size_t c = 0; c < widths.size(); ++c) widths[c] = 90 + static_cast<int32_t>(c % 5) * 15;
     auto widthOf = [&](char16_t c) { return c < 128 ? widths[c] : 150; };
     for (auto _ : state) {
-        auto xs = layout::RowPositions(line, 0, line.size(), widthOf, layout::TabStop(105));
+        auto xs = host::RowPositions(line, 0, line.size(), widthOf, host::TabStop(105));
         benchmark::DoNotOptimize(xs);
     }
 }

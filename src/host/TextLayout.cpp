@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "host/Arith.h"
-#include "layout/TabStops.h"
+#include "host/TabStops.h"
 
 namespace ambrel::host {
 
@@ -54,7 +54,7 @@ void PlaceClusters(RowLayout& layout, std::u16string_view row, int32_t stopPixel
     int32_t x = 0;
     for (const int32_t i : layout.visual) {
         LaidCluster& c = layout.clusters[static_cast<size_t>(i)];
-        if (row[static_cast<size_t>(c.start)] == u'\t') c.advance = layout::TabWidthAt(x, stopPixels);
+        if (row[static_cast<size_t>(c.start)] == u'\t') c.advance = host::TabWidthAt(x, stopPixels);
         c.left = x;
         x = CheckedAdd(x, c.advance);
     }

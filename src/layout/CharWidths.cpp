@@ -21,7 +21,7 @@ uint16_t CharWidths::CodeOf(char16_t c) {
     if (code == kNotAsked) {
         // Surrogates never stand for a character alone; everything else has a code only
         // when the round trip gives back the same code unit.
-        const int32_t byte = IsHighSurrogate(c) || IsLowSurrogate(c) ? -1 : codePage_.CharToCode(c);
+        const int32_t byte = text::IsHighSurrogate(c) || text::IsLowSurrogate(c) ? -1 : codePage_.CharToCode(c);
         code = (byte >= 0 && byte <= 255 && codePage_.CodeToChar(byte) == c)
                    ? static_cast<uint16_t>(byte)
                    : kNoCode;
@@ -33,9 +33,9 @@ int32_t CharWidths::Other(std::u16string_view s, size_t i) {
     const uint16_t code = CodeOf(s[i]);
     if (code <= 255) return table_[code];
     const char16_t c = s[i];
-    if (IsSecondHalfAt(s, i)) return 0;
-    const bool pair = IsPairAt(s, i);
-    const char32_t key = pair ? CodePointOfPair(c, s[i + 1]) : c;
+    if (text::IsSecondHalfAt(s, i)) return 0;
+    const bool pair = text::IsPairAt(s, i);
+    const char32_t key = pair ? text::CodePointOfPair(c, s[i + 1]) : c;
     const auto found = measured_.find(key);
     if (found != measured_.end()) return found->second;
     const int32_t w = Measure(s.substr(i, pair ? 2 : 1));  // a failure keeps nothing
@@ -49,7 +49,7 @@ int32_t CharWidths::Measure(std::u16string_view one) {
 
 bool CharWidths::LacksGlyphIn(std::u16string_view s) {
     for (const char16_t c : s) {
-        if (c < 0x80 || IsHighSurrogate(c) || IsLowSurrogate(c) || CodeOf(c) <= 255) continue;
+        if (c < 0x80 || text::IsHighSurrogate(c) || text::IsLowSurrogate(c) || CodeOf(c) <= 255) continue;
         if (!glyphs_) glyphs_ = std::make_unique<uint8_t[]>(65536);  // all 0: not asked
         uint8_t& known = glyphs_[c];
         if (known == 0) known = measure_.LacksGlyph(c) ? kLacksGlyph : kHasGlyph;

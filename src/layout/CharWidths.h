@@ -17,7 +17,7 @@
 
 #include "host/CodePage.h"
 #include "host/Surface.h"
-#include "layout/SurrogatePairs.h"
+#include "text/SurrogatePairs.h"
 
 namespace ambrel::layout {
 

@@ -66,7 +66,7 @@ public:
     // pctDisplay in its current font; the other characters are forgotten.
     void MeasureChars();
     int32_t LineHeight() const { return nLineHeight; }
-    // The distance of tab stops, scale units (layout/TabStops.h).
+    // The distance of tab stops, scale units (host/TabStops.h).
     int32_t TabStop() const { return nTabStop; }
     // The width of code unit i of a row, as wrapping measures it.
     int32_t CharWidth(std::u16string_view row, size_t i) { return charWidths_.WidthAt(row, i); }

@@ -3,7 +3,7 @@
 // ANSI code are measured as they are met; measuring again forgets them.
 #include "host/Arith.h"
 #include "layout/LinePicture.h"
-#include "layout/TabStops.h"
+#include "host/TabStops.h"
 
 namespace ambrel::layout {
 
@@ -18,7 +18,7 @@ void LinePicture::MeasureChars() {
     nLineHeight = host::ToLong(display.TextHeight(u"Z"));
     // A stop too wide for a 32-bit width is held at the widest: any tab then reaches
     // past every row, and a font that wide measures the rest of its text as it did.
-    const double stop = static_cast<double>(kCharsPerTab) * display.AveCharWidth();
+    const double stop = static_cast<double>(host::kCharsPerTab) * display.AveCharWidth();
     nTabStop = !(stop > 0) ? 0 : stop >= INT32_MAX ? INT32_MAX : host::ToLong(stop);
 }
 

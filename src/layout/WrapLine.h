@@ -27,22 +27,15 @@
 #include <vector>
 
 #include "host/Arith.h"
-#include "layout/SurrogatePairs.h"
+#include "host/TabStops.h"
+#include "text/SurrogatePairs.h"
 
 namespace ambrel::layout {
 
 // The default "may a row start at unit i" test: anywhere but inside a surrogate pair.
 struct OutsidePairs {
-    bool operator()(std::u16string_view text, size_t i) const { return !IsSecondHalfAt(text, i); }
+    bool operator()(std::u16string_view text, size_t i) const { return !text::IsSecondHalfAt(text, i); }
 };
-
-template <typename WidthOf>
-int32_t WidthOfUnit(const WidthOf& widthOf, std::u16string_view text, size_t i) {
-    if constexpr (std::is_invocable_v<const WidthOf&, std::u16string_view, size_t>)
-        return widthOf(text, i);
-    else
-        return widthOf(text[i]);
-}
 
 // Returns the row starts (0-based offsets into text of every row after the first,
 // strictly ascending; joining the rows with CR LF gives the wrapped text). rowCount is
@@ -77,7 +70,7 @@ std::vector<int32_t> WrapText(std::u16string_view text, const WidthOf& widthOf,
     for (int32_t i = 1; i <= length; ++i) {
         const auto at = static_cast<size_t>(i - 1);
         const char16_t c = text[at];
-        const int32_t w = WidthOfUnit(widthOf, text, at);
+        const int32_t w = host::WidthOfUnit(widthOf, text, at);
         running = CheckedAdd(running, w);
         if (running > over && i > rowStart && mayStart(text, at)) {
             bool soft = false;

@@ -1,5 +1,5 @@
 // Word wrapping of a text that holds tabs: WrapText's rule with every width taken where
-// the character stands on its row (layout/TabStops.h). The carried part of a soft break
+// the character stands on its row (host/TabStops.h). The carried part of a soft break
 // is measured again from x = 0 of the new row, where its tabs may be narrower or wider
 // than they were, both to judge that it fits and as the new row's running width. A text
 // without a tab gives exactly WrapText's rows: the plain path keeps its own loop, so
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "host/Arith.h"
-#include "layout/SurrogatePairs.h"
-#include "layout/TabStops.h"
+#include "text/SurrogatePairs.h"
+#include "host/TabStops.h"
 #include "layout/WrapLine.h"
 
 namespace ambrel::layout {
@@ -35,13 +35,13 @@ std::vector<int32_t> WrapTabbedText(std::u16string_view text, const WidthOf& wid
     // The width of units [from, to] (0-based) standing at the start of a row.
     const auto fromRowStart = [&](size_t from, size_t to) {
         int32_t x = 0;
-        for (size_t k = from; k <= to; ++k) x = CheckedAdd(x, WidthInRow(widthOf, text, k, x, stop));
+        for (size_t k = from; k <= to; ++k) x = CheckedAdd(x, host::WidthInRow(widthOf, text, k, x, stop));
         return x;
     };
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t i = 1; i <= length; ++i) {
         const auto at = static_cast<size_t>(i - 1);
-        const int32_t w = WidthInRow(widthOf, text, at, running, stop);
+        const int32_t w = host::WidthInRow(widthOf, text, at, running, stop);
         running = CheckedAdd(running, w);
         if (running > over && i > rowStart && mayStart(text, at)) {
             bool soft = false;
@@ -51,7 +51,7 @@ std::vector<int32_t> WrapTabbedText(std::u16string_view text, const WidthOf& wid
                 soft = static_cast<double>(carried) <= available;
             }
             const int32_t breakPos = soft ? lastSpace : i;
-            running = soft ? carried : WidthInRow(widthOf, text, at, 0, stop);
+            running = soft ? carried : host::WidthInRow(widthOf, text, at, 0, stop);
             rowStarts.push_back(breakPos - 1);
             rowCount = CheckedAdd(rowCount, 1);
             rowStart = breakPos;

@@ -1,7 +1,7 @@
 #include "selection/Highlight.h"
 
 #include "host/Arith.h"
-#include "layout/TabStops.h"
+#include "host/TabStops.h"
 #include "selection/SelectionRange.h"
 
 namespace ambrel {
@@ -29,7 +29,7 @@ std::vector<RowRect> HighlightRects(const SelPoints& points, const Rows& rows, f
         const size_t takenEnd = static_cast<size_t>(part.before + part.taken);
         for (size_t i = 0; i < takenEnd; ++i) {
             if (i == static_cast<size_t>(part.before)) left = x;
-            x = host::CheckedAdd(x, layout::WidthInRow(widthOf, s, i, x, tabStop));
+            x = host::CheckedAdd(x, host::WidthInRow(widthOf, s, i, x, tabStop));
         }
         if (takenEnd == static_cast<size_t>(part.before)) left = x;
         rects.push_back({left, top, x, bottom});

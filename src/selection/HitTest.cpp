@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "host/Arith.h"
-#include "layout/TabStops.h"
+#include "host/TabStops.h"
 
 namespace ambrel {
 
@@ -46,7 +46,7 @@ void HitTestPoint(float& x, float& y, const Rows& rows, float scaleHeight, int32
     }
     int32_t prev = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        const int32_t sum = host::CheckedAdd(prev, layout::WidthInRow(widthOf, s, i, prev, tabStop));
+        const int32_t sum = host::CheckedAdd(prev, host::WidthInRow(widthOf, s, i, prev, tabStop));
         if (prev <= static_cast<double>(X) && static_cast<double>(X) < sum) {
             x = static_cast<float>(i + 1);
             return;

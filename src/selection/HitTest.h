@@ -11,7 +11,7 @@ namespace ambrel {
 // edge; scaleHeight is the bottom edge and every row a band nLineHeight high. Row r
 // takes scaleHeight - r*h < y <= scaleHeight - (r-1)*h, so a boundary belongs to the
 // upper row; character i takes [sum of widths 1..i-1, sum of widths 1..i), a tab's width
-// taken where it stands with stops tabStop apart (layout/TabStops.h).
+// taken where it stands with stops tabStop apart (host/TabStops.h).
 //   above the top edge, or above the top row:  (1, rows.Count())
 //   below the bottom edge:                     (length of row 1, 1)
 //   right of a row's text, or left of it:      (length of the row, row)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "layout/SurrogatePairs.h"
+#include "text/SurrogatePairs.h"
 #include "text/Clusters.h"
 
 namespace ambrel {
@@ -53,12 +53,12 @@ RowPart PartOfRowText(const SelOrdered& range, int32_t nRow, std::u16string_view
         }
     }
     const auto before = static_cast<size_t>(part.before);
-    if (part.taken > 0 && layout::IsSecondHalfAt(s, before)) {
+    if (part.taken > 0 && text::IsSecondHalfAt(s, before)) {
         --part.before;
         ++part.taken;
     }
     const auto end = static_cast<size_t>(part.before + part.taken);
-    if (part.taken > 0 && layout::IsSecondHalfAt(s, end)) ++part.taken;
+    if (part.taken > 0 && text::IsSecondHalfAt(s, end)) ++part.taken;
     return part;
 }
 

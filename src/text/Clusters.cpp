@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "layout/SurrogatePairs.h"
+#include "text/SurrogatePairs.h"
 #include "text/UnicodeTables.h"
 
 namespace ambrel::text {
@@ -22,8 +22,8 @@ struct Char {
 Char CharAt(std::u16string_view s, size_t i, size_t& next) {
     char32_t c = s[i];
     next = i + 1;
-    if (layout::IsPairAt(s, i)) {
-        c = layout::CodePointOfPair(s[i], s[i + 1]);
+    if (text::IsPairAt(s, i)) {
+        c = text::CodePointOfPair(s[i], s[i + 1]);
         next = i + 2;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
         return {G::Control, false};  // unpaired: a character by itself
@@ -38,7 +38,7 @@ Char CharAt(std::u16string_view s, size_t i) {
 
 // Where the character that ends at i begins (0 < i <= s.size(), i not inside a pair).
 size_t CharStartBefore(std::u16string_view s, size_t i) {
-    return i >= 2 && layout::IsPairAt(s, i - 2) ? i - 2 : i - 1;
+    return i >= 2 && text::IsPairAt(s, i - 2) ? i - 2 : i - 1;
 }
 
 bool IsControlLike(G k) { return k == G::Control || k == G::CR || k == G::LF; }
@@ -84,7 +84,7 @@ bool IsClusterBoundary(std::u16string_view s, size_t i) {
     const size_t n = s.size();
     if (i > n) return false;
     if (i == 0 || i == n) return true;
-    if (layout::IsSecondHalfAt(s, i)) return false;
+    if (text::IsSecondHalfAt(s, i)) return false;
     const size_t leftStart = CharStartBefore(s, i);
     const Char left = CharAt(s, leftStart), right = CharAt(s, i);
 

@@ -22,7 +22,7 @@
 #include "support/AmbrelBoxProbe.h"
 #include "host/Arith.h"
 #include "host/Host.h"
-#include "layout/SurrogatePairs.h"
+#include "text/SurrogatePairs.h"
 #include "store/clsLine.h"
 #include "store/clsLines.h"
 #include "text/Clusters.h"
@@ -115,8 +115,8 @@ struct BeyondAnsiRig {
 inline std::vector<int32_t> OwnWidths(host::Host& host, std::u16string_view text) {
     std::vector<int32_t> w(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (layout::IsSecondHalfAt(text, i)) continue;
-        const size_t n = layout::IsPairAt(text, i) ? 2 : 1;
+        if (text::IsSecondHalfAt(text, i)) continue;
+        const size_t n = text::IsPairAt(text, i) ? 2 : 1;
         w[i] = host::ToLong(host.Display().TextWidth(std::u16string(text.substr(i, n))));
     }
     return w;
@@ -133,7 +133,7 @@ inline std::vector<int32_t> WrapRule(std::u16string_view text, const std::vector
         running += w[i - 1];
         const int32_t rowStart = starts.back() + 1;
         if (static_cast<double>(running) > available && i > rowStart &&
-            !layout::IsSecondHalfAt(text, static_cast<size_t>(i - 1))) {
+            !text::IsSecondHalfAt(text, static_cast<size_t>(i - 1))) {
             int64_t carried = 0;
             for (int32_t k = lastSpace; k <= i; ++k) carried += w[k - 1];
             const bool soft = lastSpace > rowStart && i - lastSpace <= maxMargin &&
@@ -179,12 +179,12 @@ inline void CheckOwnWidthRows(BeyondAnsiRig& rig, const std::u16string& text,
     size_t at = 0;
     for (size_t r = 0; r < rows.size(); ++r) {
         EXPECT_EQ(static_cast<int32_t>(at), expected[r]) << "row " << r + 1;
-        EXPECT_FALSE(layout::IsSecondHalfAt(text, at)) << "row " << r + 1 << " splits a pair";
+        EXPECT_FALSE(text::IsSecondHalfAt(text, at)) << "row " << r + 1 << " splits a pair";
         int64_t width = 0;
         size_t chars = 0;
         for (size_t i = at; i < at + rows[r].size(); ++i) {
             width += w[i];
-            if (!layout::IsSecondHalfAt(text, i)) ++chars;
+            if (!text::IsSecondHalfAt(text, i)) ++chars;
         }
         if (chars > 1) {
             EXPECT_LE(static_cast<double>(width), available) << "row " << r + 1 << " is too wide";

@@ -1,5 +1,5 @@
 // The tab rule: a tab's width from where it starts in its row, and a row's positions.
-#include "layout/TabStops.h"
+#include "host/TabStops.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,10 @@ TEST(TabStops, ATabAdvancesToTheNextStopAndAWholeStopFromOne) {
                                            {10, 0, 0},    // a font without an average width
                                            {10, -8, 0}}) {
         SCOPED_TRACE(testing::Message() << "x " << c.x << " stop " << c.stop);
-        EXPECT_EQ(layout::TabWidthAt(c.x, c.stop), c.width);
+        EXPECT_EQ(host::TabWidthAt(c.x, c.stop), c.width);
     }
-    EXPECT_EQ(layout::TabStop(7), 56);
-    EXPECT_THROW(layout::TabStop(0x10000000), host::RuntimeError);
+    EXPECT_EQ(host::TabStop(7), 56);
+    EXPECT_THROW(host::TabStop(0x10000000), host::RuntimeError);
 }
 
 TEST(TabStops, RowPositionsMeasureEveryTabFromTheRowsStart) {
@@ -55,7 +55,7 @@ TEST(TabStops, RowPositionsMeasureEveryTabFromTheRowsStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
-        EXPECT_EQ(layout::RowPositions(c.text, c.begin, c.end, widthOf, 80), c.xs);
+        EXPECT_EQ(host::RowPositions(c.text, c.begin, c.end, widthOf, 80), c.xs);
     }
 }
 
@@ -66,10 +66,10 @@ TEST(TabStops, RowPositionsTakeTheTextAwareWidthAndRaiseOverflow) {
     auto pairWidth = [](std::u16string_view s, size_t i) {
         return s[i] >= 0xDC00 && s[i] <= 0xDFFF ? 0 : s[i] >= 0xD800 ? 25 : 10;
     };
-    EXPECT_EQ(layout::RowPositions(text, 0, text.size(), pairWidth, 80),
+    EXPECT_EQ(host::RowPositions(text, 0, text.size(), pairWidth, 80),
               (std::vector<int32_t>{0, 25, 25, 80, 90}));
     auto huge = [](char16_t) { return 0x40000000; };
-    EXPECT_THROW(layout::RowPositions(u"aa\t", 0, 3, huge, 0x7FFFFFFF), host::RuntimeError);
+    EXPECT_THROW(host::RowPositions(u"aa\t", 0, 3, huge, 0x7FFFFFFF), host::RuntimeError);
 }
 
 TEST(TabStops, TheWrapTakesEachTabsWidthWhereItStandsOnItsRow) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/ControlRig.h"
-#include "layout/SurrogatePairs.h"
+#include "text/SurrogatePairs.h"
 #include "layout/WrapLine.h"
 #include "layout/WrapTabbed.h"
 
@@ -125,7 +125,7 @@ TEST(WrapText, EveryRowFitsAndSoftBreaksExactlyWhenTheCarriedPartFitsWithinTheMa
         };
         const auto chars = [&](const std::u16string& row) {
             size_t n = 0;
-            for (size_t k = 0; k < row.size(); ++k) n += !layout::IsSecondHalfAt(row, k);
+            for (size_t k = 0; k < row.size(); ++k) n += !text::IsSecondHalfAt(row, k);
             return n;
         };
 
@@ -157,7 +157,7 @@ TEST(WrapText, EveryRowFitsAndSoftBreaksExactlyWhenTheCarriedPartFitsWithinTheMa
             }
             size_t i = s + 1;
             while (i < text.size() &&
-                   (layout::IsSecondHalfAt(text, i) || static_cast<double>(sum(s, i + 1)) <= available))
+                   (text::IsSecondHalfAt(text, i) || static_cast<double>(sum(s, i + 1)) <= available))
                 ++i;
             if (i >= text.size()) {
                 ASSERT_EQ(r + 1, rows.size()) << name << " row " << r;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "host/Arith.h"
-#include "layout/TabStops.h"
+#include "host/TabStops.h"
 
 namespace ambrel::headless {
 
@@ -69,7 +69,7 @@ host::RowLayout ShapeRowPixels(const host::HeadlessFont& font, std::u16string_vi
         c = last + 1;
     }
     host::PlaceClusters(layout, row,
-                        layout::TabStop(static_cast<int32_t>(font.AveCharWidthPixels())));
+                        host::TabStop(static_cast<int32_t>(font.AveCharWidthPixels())));
     return layout;
 }
 

@@ -6,7 +6,7 @@
 #include "host/Arith.h"
 #include "host/headless/HeadlessGdi.h"
 #include "host/headless/HeadlessShaper.h"
-#include "layout/TabStops.h"
+#include "host/TabStops.h"
 
 namespace ambrel::headless {
 
@@ -136,7 +136,7 @@ void HeadlessSurface::PrintRuns(std::u16string_view text, const std::vector<host
     double yTw = currentY_;
     for (int64_t r = 0; r < row; ++r) yTw += rowPx * twips_.perPixelY;
     const auto [top, bottom] = RowSpan(currentY_, row, yTw);
-    const int32_t stop = layout::TabStop(static_cast<int32_t>(font_->AveCharWidthPixels()));
+    const int32_t stop = host::TabStop(static_cast<int32_t>(font_->AveCharWidthPixels()));
     double xPx = row == 0 ? currentX_ / twips_.perPixelX : 0;
     int32_t along = 0;  // whole pixels from the row's start: advances are whole pixels
     // The run's colours are resolved once when it starts, not per character.
@@ -152,7 +152,7 @@ void HeadlessSurface::PrintRuns(std::u16string_view text, const std::vector<host
             ++next;
         }
         const bool tab = text[i] == u'\t';
-        const int32_t w = tab ? layout::TabWidthAt(along, stop)
+        const int32_t w = tab ? host::TabWidthAt(along, stop)
                               : static_cast<int32_t>(CharWidthPx(text, i));
         const int32_t l = ToGrid(xPx), r = ToGrid(xPx + w);
         if (filled) FillInBand(l, r, top, bottom, fill);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/Errors.h"
-#include "layout/TabStops.h"
+#include "host/TabStops.h"
 
 namespace ambrel::win32 {
 
@@ -168,7 +168,7 @@ void GdiSurface::PrintRuns(std::u16string_view text, const std::vector<host::Pri
             const bool last = end == text.size();
             int width = 0;
             if (tab)
-                width = layout::TabWidthAt(x - start, stop);
+                width = host::TabWidthAt(x - start, stop);
             else if (filled || !last)
                 width = advanceTo(end) - advanceTo(i);
             if (filled) Fill(dc, RECT{x, top, x + width, top + rowPixels_}, segmentBack);
@@ -186,7 +186,7 @@ void GdiSurface::PrintRuns(std::u16string_view text, const std::vector<host::Pri
     currentY_ = static_cast<float>(currentY_ + (skipped + 1) * scale_.TwipsY(rowPixels_));
 }
 
-int32_t GdiSurface::TabStopPixels() const { return layout::TabStop(aveCharPixels_); }
+int32_t GdiSurface::TabStopPixels() const { return host::TabStop(aveCharPixels_); }
 
 host::RowLayout GdiSurface::LayoutRow(std::u16string_view row) {
     const HDC dc = FontDc();

@@ -9,17 +9,27 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "host/Arith.h"
-#include "layout/WrapLine.h"
 
-namespace ambrel::layout {
+namespace ambrel::host {
 
 constexpr int32_t kCharsPerTab = 8;
 
 inline int32_t TabStop(int32_t aveCharWidth) {
-    return host::CheckedMul(aveCharWidth, kCharsPerTab);
+    return CheckedMul(aveCharWidth, kCharsPerTab);
+}
+
+// The width of code unit i of text by widthOf, which takes either the code unit alone or
+// the text and the unit's 0-based offset.
+template <typename WidthOf>
+int32_t WidthOfUnit(const WidthOf& widthOf, std::u16string_view text, size_t i) {
+    if constexpr (std::is_invocable_v<const WidthOf&, std::u16string_view, size_t>)
+        return widthOf(text, i);
+    else
+        return widthOf(text[i]);
 }
 
 // The width of a tab starting at x.
@@ -46,10 +56,10 @@ std::vector<int32_t> RowPositions(std::u16string_view text, size_t begin, size_t
     int32_t x = 0;
     xs.push_back(x);
     for (size_t i = begin; i < end; ++i) {
-        x = host::CheckedAdd(x, WidthInRow(widthOf, text, i, x, stop));
+        x = CheckedAdd(x, WidthInRow(widthOf, text, i, x, stop));
         xs.push_back(x);
     }
     return xs;
 }
 
-}  // namespace ambrel::layout
+}  // namespace ambrel::host

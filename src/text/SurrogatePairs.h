@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace ambrel::layout {
+namespace ambrel::text {
 
 constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -25,4 +25,4 @@ constexpr char32_t CodePointOfPair(char16_t high, char16_t low) {
            (static_cast<char32_t>(low) - 0xDC00);
 }
 
-}  // namespace ambrel::layout
+}  // namespace ambrel::text
