@@ -164,8 +164,9 @@ void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool always
         return;
     }
 
-    // Lines a failed pass took are forgotten: the kept stamps are the last finished pass's.
-    viewStamps_.resize(std::min(viewStamps_.size(), record.lines.size()));
+    // The lines this pass takes, as it takes them (so always before it prints them); a
+    // failed pass leaves only lines in view.
+    viewStamps_.clear();
     const int32_t pitch = buffer.RowPixels();
     const int64_t bufferRows = buffer.PixelRow(buffer.Height());
     struct Taken {
@@ -255,13 +256,8 @@ void LinePicture::DrawPass(host::RegionHandle highlight, bool reuse, bool always
 
     record.key = std::move(key);
     record.lines.clear();
-    std::vector<uint64_t> stamps;
-    stamps.reserve(taken.size());
-    for (const Taken& t : taken) {
-        record.lines.push_back(t.pic);
-        stamps.push_back(t.pic.stamp);
-    }
-    LayoutsInView(stamps);
+    for (const Taken& t : taken) record.lines.push_back(t.pic);
+    KeepLayoutsInView();
     record.valid = true;
     bufferBehind_ = false;
 } catch (const std::bad_alloc&) {

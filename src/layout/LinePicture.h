@@ -115,8 +115,8 @@ private:
     PictureKey PictureKeyNow(int32_t width, int32_t height);
     void PrintTaken(clsLine& line, double y, int64_t top, int64_t lo, int64_t hi, int32_t pitch);
     void PrintStyledRows(const clsLine& line, double y, int32_t first, int32_t last);
-    // A pass has taken the lines of these stamps: from now on only their layouts are kept.
-    void LayoutsInView(const std::vector<uint64_t>& stamps);
+    // A pass has finished: only the layouts of the lines it took (viewStamps_) are kept.
+    void KeepLayoutsInView();
     bool PlanReuse(host::RegionHandle highlight, const PictureRecord& record,
                    const PictureKey& key, const std::vector<PictureLine>& fresh, int64_t rows,
                    int32_t& shift, std::vector<PixelBand>& bands) const;

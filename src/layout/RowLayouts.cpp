@@ -28,10 +28,9 @@ std::shared_ptr<const host::RowLayout> LinePicture::LayoutOf(const clsLine& line
     return found->second;
 }
 
-void LinePicture::LayoutsInView(const std::vector<uint64_t>& stamps) {
-    viewStamps_ = stamps;
+void LinePicture::KeepLayoutsInView() {
     std::erase_if(layouts_, [&](const auto& kept) {
-        return std::find(stamps.begin(), stamps.end(), kept.first.stamp) == stamps.end();
+        return std::find(viewStamps_.begin(), viewStamps_.end(), kept.first.stamp) == viewStamps_.end();
     });
 }
 
