@@ -26,7 +26,7 @@ void LinePicture::WrapLine(clsLine& line) try {
     host::TextShaper* shaper = line.UsesEngine() ? host_.Display().Shaper() : nullptr;
     try {
         rowStarts = shaper ? WrapShapedText(line.Text(), *shaper, widthOf, available, nMaxMargin,
-                                            line.HasTabs(), nTabStop, rowCount)
+                                            line.HasTabs(), nTabStop, rowCount, &shapedWords_)
                     : line.HasTabs()
                         ? WrapTabbedText(line.Text(), widthOf, available, nMaxMargin, nTabStop, rowCount)
                         : WrapText(line.Text(), widthOf, available, nMaxMargin, rowCount);

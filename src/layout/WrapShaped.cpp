@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/Arith.h"
+#include "host/TabStops.h"
 #include "layout/WrapLine.h"
 #include "layout/WrapTabbed.h"
 #include "text/Clusters.h"
@@ -40,13 +41,117 @@ int64_t WidthOf(const ShapedUnits& units, size_t from, size_t to) {
     return w;
 }
 
+// Whether row [from, to) of the line fits into available as the line's widths have it,
+// each tab placed where it lands (stop > 0; else a tab is a character like any other).
+bool FitsAsInLine(const ShapedUnits& units, std::u16string_view text, size_t from, size_t to,
+                  double available, int32_t stop) {
+    int64_t x = 0;
+    for (size_t k = from; k < to; ++k) {
+        x += stop > 0 && text[k] == u'\t' ? host::TabWidthAt(static_cast<int32_t>(x), stop) : units.widths[k];
+        if (static_cast<double>(x) > available) return false;
+    }
+    return true;
+}
+
+bool IsWordSeparator(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// True when a word ends at unit at of text (and the next begins): no engine joins or
+// changes a width across it.
+bool IsWordEdge(std::u16string_view text, size_t at) {
+    if (at == 0 || at >= text.size()) return true;
+    const char16_t before = text[at - 1];
+    const char16_t after = text[at];
+    return IsWordSeparator(before) || IsWordSeparator(after) || IsBreakUnit(before) || IsBreakUnit(after);
+}
+
+struct Word {
+    size_t from;  // in the text
+    size_t to;
+    const ShapedWords::Shape* kept;  // its kept shape, or null
+};
+
+// Lays out units [from, to) of the text (no CR or LF in them, their user-perceived
+// starts marked in out.starts) in pieces of at most kPieceUnits cut at those starts; a
+// longer user-perceived character is a piece by itself.
+void LayRange(std::u16string_view text, size_t from, size_t to, host::TextShaper& shaper,
+              ShapedUnits& out) {
+    const std::u16string_view range = text.substr(from, to - from);
+    size_t pieceStart = 0;
+    for (size_t b = 0; b < range.size();) {
+        size_t e = b + 1;
+        while (e < range.size() && !out.starts[from + e]) ++e;
+        if (e - pieceStart > kPieceUnits && b > pieceStart) {
+            LayPiece(range, from, pieceStart, b, shaper, out);
+            pieceStart = b;
+        }
+        b = e;
+    }
+    LayPiece(range, from, pieceStart, range.size(), shaper, out);
+}
+
+// Measures found, words of text in a row (the last ending at `to`, the segment's end or
+// not): words kept in words take their kept shape; the stretch from the first word not
+// kept to the last is laid out by the engine, and its words are kept.
+void MeasureWords(std::u16string_view text, std::vector<Word>& found, size_t to,
+                  host::TextShaper& shaper, ShapedUnits& out, ShapedWords* words) {
+    size_t firstMiss = to;
+    size_t lastMissEnd = 0;
+    for (Word& w : found) {
+        w.kept = words ? words->Find(text.substr(w.from, w.to - w.from)) : nullptr;
+        if (w.kept) continue;
+        firstMiss = std::min(firstMiss, w.from);
+        lastMissEnd = w.to;
+    }
+    if (firstMiss < lastMissEnd) LayRange(text, firstMiss, lastMissEnd, shaper, out);
+    for (const Word& w : found) {
+        if (w.from >= firstMiss && w.to <= lastMissEnd) continue;  // laid out
+        for (size_t k = 0; k < w.to - w.from; ++k) {
+            out.widths[w.from + k] = w.kept->widths[k];
+            out.starts[w.from + k] = w.kept->starts[k];
+        }
+    }
+    // Kept last: keeping may start the set afresh, and the shapes above point into it.
+    // A word is kept only when no engine cluster crosses its edges.
+    if (words)
+        for (const Word& w : found)
+            if (!w.kept && out.starts[w.from] && (w.to == to || out.starts[w.to]))
+                words->Keep(text.substr(w.from, w.to - w.from), &out.widths[w.from], &out.starts[w.from]);
+    found.clear();
+}
+
+// Measures the segment [from, to) of text (no CR or LF in it) a few thousand units at a
+// time, so the words of one stretch are known to the next.
+void MeasureSegment(std::u16string_view text, size_t from, size_t to, host::TextShaper& shaper,
+                    ShapedUnits& out, ShapedWords* words, std::vector<Word>& found) {
+    const std::u16string_view segment = text.substr(from, to - from);
+    found.clear();
+    bool afterSeparator = true;
+    for (size_t b = from; b < to;) {
+        const size_t e = from + text::ClusterEnd(segment, b - from);
+        out.starts[b] = 1;
+        const bool separator = IsWordSeparator(text[b]);
+        if (separator || afterSeparator) {
+            // A word starts: the ones before it are measured once they fill a piece.
+            if (!found.empty() && b - found.front().from >= kPieceUnits)
+                MeasureWords(text, found, b, shaper, out, words);
+            found.push_back({b, e, nullptr});
+        } else {
+            found.back().to = e;
+        }
+        afterSeparator = separator;
+        b = e;
+    }
+    if (!found.empty()) MeasureWords(text, found, to, shaper, out, words);
+}
+
 }  // namespace
 
 void MeasureShaped(std::u16string_view text, host::TextShaper& shaper, const UnitWidth& breakWidth,
-                   ShapedUnits& out) {
+                   ShapedUnits& out, ShapedWords* words) {
     const size_t n = text.size();
     out.widths.assign(n, 0);
     out.starts.assign(n, 0);
+    std::vector<Word> segmentWords;
     for (size_t seg = 0; seg < n;) {
         if (IsBreakUnit(text[seg])) {
             out.widths[seg] = breakWidth(text, seg);
@@ -57,33 +162,27 @@ void MeasureShaped(std::u16string_view text, host::TextShaper& shaper, const Uni
         }
         size_t segEnd = seg;
         while (segEnd < n && !IsBreakUnit(text[segEnd])) ++segEnd;
-        const std::u16string_view segment = text.substr(seg, segEnd - seg);
-        size_t pieceStart = 0;
-        for (size_t b = 0; b < segment.size();) {
-            const size_t e = text::ClusterEnd(segment, b);
-            out.starts[seg + b] = 1;
-            if (e - pieceStart > kPieceUnits && b > pieceStart) {
-                LayPiece(segment, seg, pieceStart, b, shaper, out);
-                pieceStart = b;
-            }
-            b = e;
-        }
-        LayPiece(segment, seg, pieceStart, segment.size(), shaper, out);
+        MeasureSegment(text, seg, segEnd, shaper, out, words, segmentWords);
         seg = segEnd;
     }
 }
 
 std::vector<int32_t> WrapShapedText(std::u16string_view text, host::TextShaper& shaper,
                                     const UnitWidth& breakWidth, double available,
-                                    int32_t maxMargin, bool tabs, int32_t stop, int32_t& rowCount) {
+                                    int32_t maxMargin, bool tabs, int32_t stop, int32_t& rowCount,
+                                    ShapedWords* words) {
     ShapedUnits all;
-    MeasureShaped(text, shaper, breakWidth, all);
+    MeasureShaped(text, shaper, breakWidth, all, words);
     ShapedUnits row;  // the row being checked, laid out by itself
-    // The end of row [from, to) once it fits as laid out by itself.
+    // The end of row [from, to) once it fits as laid out by itself. A row between two
+    // word edges has the widths its words have in the line: if it fits by those, it fits.
     const auto fittingEnd = [&](size_t from, size_t to) {
-        for (;;) {
+        for (bool first = true;; first = false) {
             if (to - from <= 1) return to;
-            MeasureShaped(text.substr(from, to - from), shaper, breakWidth, row);
+            if (first && IsWordEdge(text, from) && IsWordEdge(text, to) &&
+                FitsAsInLine(all, text, from, to, available, tabs ? stop : 0))
+                return to;
+            MeasureShaped(text.substr(from, to - from), shaper, breakWidth, row, nullptr);
             if (!(static_cast<double>(WidthOf(row, 0, to - from)) > available)) return to;
             size_t last = to - from - 1;
             while (last > 0 && !row.starts[last]) --last;

@@ -7,10 +7,15 @@
 // keep the width function's width), never whole. Each engine cluster's advance is the
 // width of its first code unit and 0 of the others, and a row may start only where both
 // an engine cluster and a user-perceived character start. Since joined scripts change
-// width at a row's edges, every row is then laid out again by itself: a row of more than
-// one cluster that no longer fits loses its last cluster until it fits, and the rest of
-// the line is wrapped again from its new end. So every row fits (as laid out by itself)
-// except a row of one cluster wider than the room.
+// width at a row's edges, a row that starts or ends inside a word is then laid out again
+// by itself: a row of more than one cluster that no longer fits loses its last cluster
+// until it fits, and the rest of the line is wrapped again from its new end. (No script
+// joins across a space, so a row between two word edges has its widths in the line.)
+// So every row fits (as laid out by itself) except a row of one cluster wider than the
+// room.
+//
+// Words met before in the same font take their widths from ShapedWords, so only the
+// stretch of a line from its first new word to its last goes to the engine.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -18,6 +23,7 @@
 #include <vector>
 
 #include "host/TextLayout.h"
+#include "layout/ShapedWords.h"
 
 namespace ambrel::layout {
 
@@ -30,15 +36,18 @@ struct ShapedUnits {
     std::vector<uint8_t> starts;  // 1 where a row may start
 };
 
-// Lays text out piece by piece into out (its contents replaced). May raise what the
-// engine or breakWidth raises.
+// Lays text out piece by piece into out (its contents replaced), words kept in words
+// (may be null: none) taken from there and new ones kept. May raise what the engine or
+// breakWidth raises.
 void MeasureShaped(std::u16string_view text, host::TextShaper& shaper, const UnitWidth& breakWidth,
-                   ShapedUnits& out);
+                   ShapedUnits& out, ShapedWords* words);
 
 // The row starts of text (as WrapText returns them) wrapped into available scale units;
 // stop > 0 for a text with tabs (the tab stop), else 0. rowCount as WrapText sets it.
+// words as for MeasureShaped.
 std::vector<int32_t> WrapShapedText(std::u16string_view text, host::TextShaper& shaper,
                                     const UnitWidth& breakWidth, double available,
-                                    int32_t maxMargin, bool tabs, int32_t stop, int32_t& rowCount);
+                                    int32_t maxMargin, bool tabs, int32_t stop, int32_t& rowCount,
+                                    ShapedWords* words);
 
 }  // namespace ambrel::layout

@@ -1,6 +1,8 @@
 #include "text/Clusters.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
 
 #include "text/SurrogatePairs.h"
@@ -18,15 +20,35 @@ struct Char {
     bool pictographic = false;
 };
 
+// The rules' view of every character of a plane, looked up once: a long line of a
+// script the tables cover would otherwise search them twice a character. The low bits
+// hold the kind, kPictographicBit the other property. Plane 0 and plane 1 (where the
+// emoji are) have tables; the rest is searched.
+constexpr uint8_t kPictographicBit = 0x80;
+using PlaneTable = std::array<uint8_t, 0x10000>;
+PlaneTable TableOfPlane(char32_t first) {
+    PlaneTable p{};
+    for (char32_t c = 0; c < 0x10000; ++c)
+        p[c] = static_cast<uint8_t>(static_cast<uint8_t>(GraphemeBreakOf(first + c)) |
+                                    (IsExtendedPictographic(first + c) ? kPictographicBit : 0));
+    return p;
+}
+Char FromTable(uint8_t k) { return {static_cast<G>(k & ~kPictographicBit), (k & kPictographicBit) != 0}; }
+
 // The character starting at i (i < s.size()); next is set past it.
 Char CharAt(std::u16string_view s, size_t i, size_t& next) {
-    char32_t c = s[i];
+    const char16_t u = s[i];
     next = i + 1;
-    if (text::IsPairAt(s, i)) {
-        c = text::CodePointOfPair(s[i], s[i + 1]);
-        next = i + 2;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-        return {G::Control, false};  // unpaired: a character by itself
+    if (u < 0xD800 || u > 0xDFFF) {
+        static const PlaneTable basic = TableOfPlane(0);
+        return FromTable(basic[u]);
+    }
+    if (!text::IsPairAt(s, i)) return {G::Control, false};  // unpaired: a character by itself
+    const char32_t c = text::CodePointOfPair(s[i], s[i + 1]);
+    next = i + 2;
+    if (c < 0x20000) {
+        static const PlaneTable supplementary = TableOfPlane(0x10000);
+        return FromTable(supplementary[c - 0x10000]);
     }
     return {GraphemeBreakOf(c), IsExtendedPictographic(c)};
 }

@@ -148,6 +148,34 @@ TEST(ShapedLines, LayoutsAreKeptForTheLinesInViewOnly) {
     EXPECT_TRUE(rig.host.Errors().empty());
 }
 
+TEST(ShapedLines, ANewFontForgetsTheWordsTheEngineMeasured) {
+    // A line of Hebrew and emoji words, wrapped in the default font, then in a bigger
+    // one: its rows are those of a control that only ever had the bigger font.
+    std::u16string text;
+    for (int i = 0; i < 40; ++i) text += kHebrew + u" 😀👍🏽 " + kLamAlef + u"x ";
+    const auto bigFont = [](ControlRig& rig) {
+        rig.host.SetFontMetrics(test::SameWidths(20), 20);
+        host::FontRef font = rig.host.NewStdFont();
+        rig.box->SetFont(font);
+    };
+    ControlRig rig;
+    rig.Resize(317, 100);
+    rig.box->AddLine(text);
+    layout::LinePicture& picture = PictureOf(rig);
+    EXPECT_GT(picture.ShapedWordCount(), 0u);
+    bigFont(rig);
+    rig.Resize(317, 100);  // wraps again
+
+    ControlRig fresh;
+    bigFont(fresh);
+    fresh.Resize(317, 100);
+    fresh.box->AddLine(text);
+    const std::vector<int32_t> starts = StartsOf(fresh.Lines().Item(1));
+    EXPECT_NE(starts, (std::vector<int32_t>{}));
+    EXPECT_EQ(StartsOf(rig.Lines().Item(1)), starts);
+    EXPECT_TRUE(rig.host.Errors().empty());
+}
+
 TEST(ShapedLines, BadAndBigLinesWrapAndDraw) {
     const std::vector<std::u16string> lines = {
         u"\xDC00\xD800",                                   // unpaired surrogates

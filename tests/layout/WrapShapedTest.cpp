@@ -1,7 +1,7 @@
 // The shaped wrap against a small engine of its own whose widths depend on where a
-// letter stands: 'f' is 10 wide inside a row and 25 at its end (a final form), 'W' is
-// 150, 'm' and U+0301 join the cluster before them with no width, anything else is 10
-// (each unit of a pair too).
+// letter stands: 'f' is 10 wide inside a word and 25 at its end (a final form: at the
+// row's end or before a space), 'W' is 150, 'm' and U+0301 join the cluster before them
+// with no width (even a space's), anything else is 10 (each unit of a pair too).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,16 +17,19 @@ namespace {
 struct FinalFormShaper : host::TextShaper {
     int laidOut = 0;
     size_t longest = 0;
+    size_t units = 0;  // laid out in all
     host::RowLayout LayoutRow(std::u16string_view row) override {
         ++laidOut;
         longest = std::max(longest, row.size());
+        units += row.size();
         host::RowLayout l;
         for (size_t i = 0; i < row.size(); ++i) {
             if ((row[i] == u'm' || row[i] == u'\u0301') && !l.clusters.empty()) {
                 ++l.clusters.back().length;
                 continue;
             }
-            const int32_t w = row[i] == u'W' ? 150 : row[i] == u'f' && i + 1 == row.size() ? 25 : 10;
+            const bool final = row[i] == u'f' && (i + 1 == row.size() || row[i + 1] == u' ');
+            const int32_t w = row[i] == u'W' ? 150 : final ? 25 : 10;
             l.clusters.push_back({static_cast<int32_t>(i), 1, l.width, w, false});
             l.visual.push_back(static_cast<int32_t>(l.clusters.size() - 1));
             l.width += w;
@@ -38,11 +41,11 @@ struct FinalFormShaper : host::TextShaper {
 };
 
 std::vector<int32_t> Wrap(FinalFormShaper& shaper, std::u16string_view text, double room,
-                          int32_t margin = 15) {
+                          int32_t margin = 15, layout::ShapedWords* words = nullptr) {
     const layout::UnitWidth breakWidth = [](std::u16string_view, size_t) { return 10; };
     int32_t rows = 0;
     std::vector<int32_t> starts =
-        layout::WrapShapedText(text, shaper, breakWidth, room, margin, false, 0, rows);
+        layout::WrapShapedText(text, shaper, breakWidth, room, margin, false, 0, rows, words);
     EXPECT_EQ(rows, static_cast<int32_t>(starts.size()) + 1);
     return starts;
 }
@@ -67,6 +70,11 @@ TEST(WrapShapedText, RowsStartOnlyAtClustersAndFitAsLaidOutByThemselves) {
         {"a pair at the edge", u"aaaaaaaaa" + pair, 100, {9}},
         // A soft break (the space starts the row), whose final 'f' still fits.
         {"soft break, then the final form", u"aaaaa bbbbbbf", 100, {5}},
+        // The word's final form before the space counts on the first row.
+        {"final form before a space", u"aaaaaaaf bb", 100, {8}},
+        // 'm' joins the space before it, so no word may be kept across that edge; the
+        // words after it wrap as laid out, kept or not.
+        {"a cluster across a word edge", u"aaaaa mmmaf mmbb aaaaa mmmaf", 100, {5, 16, 22}},
         {"empty", u"", 100, {}},
         {"narrower than anything", u"amb", -5, {2}},
     };
@@ -75,6 +83,10 @@ TEST(WrapShapedText, RowsStartOnlyAtClustersAndFitAsLaidOutByThemselves) {
         FinalFormShaper shaper;
         const std::vector<int32_t> starts = Wrap(shaper, c.text, c.room);
         EXPECT_EQ(starts, c.starts);
+        // Kept words change nothing, the first time or the next.
+        layout::ShapedWords words;
+        EXPECT_EQ(Wrap(shaper, c.text, c.room, 15, &words), c.starts);
+        EXPECT_EQ(Wrap(shaper, c.text, c.room, 15, &words), c.starts);
         // Every start is a user-perceived character's, no row holds the engine's cluster
         // split, and each row of more than one cluster fits as the engine lays it out.
         size_t from = 0;
@@ -102,6 +114,24 @@ TEST(WrapShapedText, ALongLineIsLaidOutInPiecesAndEveryRowIsShortenedToFit) {
     EXPECT_LE(shaper.longest, 4096u);  // the engine never sees the whole line
     ASSERT_EQ(starts.size(), 200000u / 8 - 1);
     for (size_t r = 0; r < starts.size(); ++r) ASSERT_EQ(starts[r], static_cast<int32_t>(8 * (r + 1)));
+}
+
+TEST(WrapShapedText, WordsMetBeforeAreNotLaidOutAgainNorAreRowsBetweenWordEdges) {
+    // 100,000 units of three words over and over, each ending on a final form.
+    std::u16string text;
+    while (text.size() < 100000) text += u"aaaf bbbbf ccf ";
+    FinalFormShaper plain;
+    const std::vector<int32_t> expected = Wrap(plain, text, 100);
+    ASSERT_GT(expected.size(), 10000u);
+    layout::ShapedWords words;
+    FinalFormShaper first;
+    EXPECT_EQ(Wrap(first, text, 100, 15, &words), expected);
+    // The first piece teaches the words; the rest of the line needs no engine.
+    EXPECT_LE(first.units, 2u * 4096);
+    EXPECT_EQ(words.Count(), 4u);  // three words and the space
+    FinalFormShaper again;
+    EXPECT_EQ(Wrap(again, text, 100, 15, &words), expected);
+    EXPECT_EQ(again.units, 0u);
 }
 
 TEST(WrapShapedText, OneHugeClusterIsOnePieceAndOneRow) {
