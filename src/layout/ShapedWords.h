@@ -8,6 +8,7 @@
 // right-to-left runs) does not change a width. Only the display's font decides them:
 // Forget whenever it changes.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,14 +35,18 @@ public:
 
     // The kept shape of word, or null.
     const Shape* Find(std::u16string_view word) const {
+        if (word.size() == 1 && word[0] < kOneUnit) {
+            const Shape& one = oneUnit_[word[0]];
+            return one.widths.empty() ? nullptr : &one;
+        }
         if (word.size() > kLongestWord) return nullptr;
         const auto found = words_.find(word);
         return found == words_.end() ? nullptr : &found->second;
     }
     // Keeps the shape of word (word.size() widths and starts).
     void Keep(std::u16string_view word, const int32_t* widths, const uint8_t* starts);
-    void Forget() { words_.clear(); }
-    size_t Count() const { return words_.size(); }
+    void Forget();
+    size_t Count() const;
 
 private:
     struct Hash {
@@ -49,6 +54,9 @@ private:
         size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
     };
     std::unordered_map<std::u16string, Shape, Hash, std::equal_to<>> words_;
+    // Words of one ASCII unit (every space between two words), kept apart: no hashing.
+    static constexpr char16_t kOneUnit = 128;
+    std::array<Shape, kOneUnit> oneUnit_;
 };
 
 }  // namespace ambrel::layout

@@ -15,6 +15,8 @@ namespace {
 // Code units the engine lays out at once, at most (a longer user-perceived character
 // is one piece by itself).
 constexpr size_t kPieceUnits = 4096;
+// Code units of a segment measured first; each next batch is twice as long, up to a piece.
+constexpr size_t kFirstBatchUnits = 256;
 // Code units one call of the wrapping rule reads at least; doubled while it finds no
 // break in them.
 constexpr size_t kWindowUnits = 64;
@@ -126,14 +128,19 @@ void MeasureSegment(std::u16string_view text, size_t from, size_t to, host::Text
     const std::u16string_view segment = text.substr(from, to - from);
     found.clear();
     bool afterSeparator = true;
+    size_t batch = kFirstBatchUnits;
     for (size_t b = from; b < to;) {
         const size_t e = from + text::ClusterEnd(segment, b - from);
         out.starts[b] = 1;
         const bool separator = IsWordSeparator(text[b]);
         if (separator || afterSeparator) {
-            // A word starts: the ones before it are measured once they fill a piece.
-            if (!found.empty() && b - found.front().from >= kPieceUnits)
+            // A word starts: the ones before it are measured once they fill a batch. The
+            // first batches are short, so the words of a line that repeats them are
+            // learnt from a small piece; the rest fill a piece.
+            if (!found.empty() && b - found.front().from >= batch) {
                 MeasureWords(text, found, b, shaper, out, words);
+                batch = std::min(2 * batch, kPieceUnits);
+            }
             found.push_back({b, e, nullptr});
         } else {
             found.back().to = e;

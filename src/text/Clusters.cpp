@@ -35,14 +35,19 @@ PlaneTable TableOfPlane(char32_t first) {
 }
 Char FromTable(uint8_t k) { return {static_cast<G>(k & ~kPictographicBit), (k & kPictographicBit) != 0}; }
 
+bool IsSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDFFF; }
+
+// A character of the basic plane that is not a surrogate.
+Char BasicChar(char16_t u) {
+    static const PlaneTable basic = TableOfPlane(0);
+    return FromTable(basic[u]);
+}
+
 // The character starting at i (i < s.size()); next is set past it.
 Char CharAt(std::u16string_view s, size_t i, size_t& next) {
     const char16_t u = s[i];
     next = i + 1;
-    if (u < 0xD800 || u > 0xDFFF) {
-        static const PlaneTable basic = TableOfPlane(0);
-        return FromTable(basic[u]);
-    }
+    if (!IsSurrogate(u)) return BasicChar(u);
     if (!text::IsPairAt(s, i)) return {G::Control, false};  // unpaired: a character by itself
     const char32_t c = text::CodePointOfPair(s[i], s[i + 1]);
     next = i + 2;
@@ -136,6 +141,14 @@ bool IsClusterBoundary(std::u16string_view s, size_t i) {
 size_t ClusterEnd(std::u16string_view s, size_t start) {
     const size_t n = s.size();
     if (start >= n) return n;
+    // Most characters of most text: one of kind Other, then one that does not extend it
+    // (neither of them a surrogate): a boundary between them, whatever came before.
+    if (start + 1 < n && !IsSurrogate(s[start]) && !IsSurrogate(s[start + 1])) {
+        const Char left = BasicChar(s[start]);
+        const G right = BasicChar(s[start + 1]).kind;
+        if (left.kind == G::Other && right != G::Extend && right != G::ZWJ && right != G::SpacingMark)
+            return start + 1;
+    }
     size_t at;
     Char left = CharAt(s, start, at);
     // A boundary before start means the regional indicators before it paired up, so a
