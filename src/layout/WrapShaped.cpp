@@ -18,8 +18,9 @@ constexpr size_t kPieceUnits = 4096;
 // Code units of a segment measured first; each next batch is twice as long, up to a piece.
 constexpr size_t kFirstBatchUnits = 256;
 // Code units one call of the wrapping rule reads at least; doubled while it finds no
-// break in them.
+// break in them, and while no row it found had to be shortened, up to the longest.
 constexpr size_t kWindowUnits = 64;
+constexpr size_t kLongestWindowUnits = 65536;
 
 bool IsBreakUnit(char16_t c) { return c == u'\r' || c == u'\n'; }
 
@@ -125,13 +126,13 @@ void MeasureWords(std::u16string_view text, std::vector<Word>& found, size_t to,
 // time, so the words of one stretch are known to the next.
 void MeasureSegment(std::u16string_view text, size_t from, size_t to, host::TextShaper& shaper,
                     ShapedUnits& out, ShapedWords* words, std::vector<Word>& found) {
-    const std::u16string_view segment = text.substr(from, to - from);
+    text::MarkClusterStarts(text.substr(from, to - from), &out.starts[from]);
     found.clear();
     bool afterSeparator = true;
     size_t batch = kFirstBatchUnits;
     for (size_t b = from; b < to;) {
-        const size_t e = from + text::ClusterEnd(segment, b - from);
-        out.starts[b] = 1;
+        size_t e = b + 1;
+        while (e < to && !out.starts[e]) ++e;
         const bool separator = IsWordSeparator(text[b]);
         if (separator || afterSeparator) {
             // A word starts: the ones before it are measured once they fill a batch. The
@@ -221,16 +222,24 @@ std::vector<int32_t> WrapShapedText(std::u16string_view text, host::TextShaper& 
         }
         if (end == n) ends.push_back(static_cast<int32_t>(n - pos));  // the last row ends the line
         size_t from = pos;
+        bool shortened = false;
         for (const int32_t e : ends) {
             const size_t to = pos + static_cast<size_t>(e);
             const size_t fit = fittingEnd(from, to);
             if (fit == n) return rowStarts;
             rowStarts.push_back(static_cast<int32_t>(fit));
             rowCount = host::CheckedAdd(rowCount, 1);
-            window = std::max(kWindowUnits, 4 * (fit - from));
+            shortened = fit != to;
+            if (shortened) {
+                // Wrap the rest again from the shortened row's end, a few rows at a time
+                // while rows are shortened: what a window reads past one is read again.
+                window = std::max(kWindowUnits, 4 * (fit - from));
+                from = fit;
+                break;
+            }
             from = fit;
-            if (fit != to) break;  // wrap the rest again from the shortened row's end
         }
+        if (!shortened) window = std::min(2 * window, kLongestWindowUnits);
         pos = from;
     }
 }

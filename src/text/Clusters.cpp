@@ -169,6 +169,10 @@ size_t ClusterEnd(std::u16string_view s, size_t start) {
     return n;
 }
 
+void MarkClusterStarts(std::u16string_view s, uint8_t* starts) {
+    for (size_t b = 0; b < s.size(); b = ClusterEnd(s, b)) starts[b] = 1;
+}
+
 size_t PreviousClusterBoundary(std::u16string_view s, size_t i) {
     const size_t n = s.size();
     if (i > n) return n;

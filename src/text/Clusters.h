@@ -36,4 +36,8 @@ size_t PreviousClusterBoundary(std::u16string_view s, size_t i);
 // s.size() (not checked: any other start gives a boundary of the text after it).
 size_t ClusterEnd(std::u16string_view s, size_t start);
 
+// Sets starts[i] to 1 for every boundary i < s.size() (starts holds s.size() flags; the
+// others are left as they are): the walk of ClusterEnd over a whole text, in one call.
+void MarkClusterStarts(std::u16string_view s, uint8_t* starts);
+
 }  // namespace ambrel::text
