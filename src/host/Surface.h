@@ -66,9 +66,14 @@ public:
     // surface); null where the surface has none, and a caller keeps the width path.
     virtual TextShaper* Shaper() { return nullptr; }
     // The current font has no glyph for c, a character of the basic plane: printed
-    // alone it shows as the font's missing-glyph box. A line holding one is laid out by
-    // Shaper(), whose fallback finds a face that has it. False where unknown.
+    // alone it shows as the font's missing-glyph box. Unless the surface links fonts, a
+    // line holding one is laid out by Shaper(), whose fallback finds a face that has it.
+    // False where unknown.
     virtual bool LacksGlyph(char16_t /*c*/) { return false; }
+    // True when TextWidth, Print, PrintFrom and PrintRuns measure and show a character
+    // of the basic plane the font lacks in a fallback face that has it (font linking):
+    // simple text then keeps the width path whatever its characters.
+    virtual bool LinksFonts() const { return false; }
 
     virtual OleColor ForeColor() const = 0;
     virtual void SetForeColor(OleColor c) = 0;

@@ -15,15 +15,17 @@ void LinePicture::WrapLine(clsLine& line) try {
     CharWidths& widths = charWidths_;
     const auto widthOf = [&widths](std::u16string_view s, size_t i) { return widths.WidthAt(s, i); };
     // The engine lays out text the width table cannot place, and characters the font
-    // cannot show (its fallback finds them a face).
-    line.SetUsesEngine(host_.Display().Shaper() &&
-                       (line.IsShaped() || widths.LacksGlyphIn(line.Text())));
+    // cannot show where the surface does not link fonts (the engine's fallback finds
+    // them a face).
+    host::Surface& display = host_.Display();
+    line.SetUsesEngine(display.Shaper() &&
+                       (line.IsShaped() || (!display.LinksFonts() && widths.LacksGlyphIn(line.Text()))));
     int32_t rowCount = 1;
     line.SetRowCount(rowCount);
     std::vector<int32_t> rowStarts;
     // A line the text engine lays out wraps by its clusters; with no engine it wraps as
     // simple text does.
-    host::TextShaper* shaper = line.UsesEngine() ? host_.Display().Shaper() : nullptr;
+    host::TextShaper* shaper = line.UsesEngine() ? display.Shaper() : nullptr;
     try {
         rowStarts = shaper ? WrapShapedText(line.Text(), *shaper, widthOf, available, nMaxMargin,
                                             line.HasTabs(), nTabStop, rowCount, &shapedWords_)

@@ -132,8 +132,9 @@ TEST(Win32ShapedLines, EachRowShowsTheEnginesDrawingOfItAndRowsBreakBetweenClust
 TEST(Win32ShapedLines, CharactersTheControlsFontLacksShowAsTheEngineDrawsThemInTheFallbackFace) {
     if (GetACP() != 1252) GTEST_SKIP() << "the Western code page's run";
     // Japanese and Chinese in the control's default font, which has none of them: simple
-    // text, laid out by the engine for its fallback, which takes the CJK face for all of it.
-    CheckShapedRows(u"", u"\u65E5\u672C\u8A9E\u306E\u30ED\u30B0\u4E2D\u6587", u"", false, true,
+    // text on the width path, measured and printed in the linked CJK face, pixel for pixel
+    // as the engine draws it in that face.
+    CheckShapedRows(u"", u"\u65E5\u672C\u8A9E\u306E\u30ED\u30B0\u4E2D\u6587", u"", false, false,
                     u"WenQuanYi Micro Hei");
 }
 

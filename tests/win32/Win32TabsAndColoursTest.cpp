@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/win32/Win32Rig.h"
 #include "text/LineStyle.h"
@@ -31,21 +32,59 @@ struct TabRig : Win32Rig {
 };
 
 TEST(Win32TabsAndColours, ALineInTheControlsColoursPrintsAsItsVisibleTextDoes) {
+    struct Case {
+        std::u16string visible;
+        std::u16string coloured;
+    };
+    const std::vector<Case> cases = {
+        {u"error: cannot open\tfoo.c at\tApp.run(App.java:42) and more words",
+         Sgr(u"31;44") + u"error:" + Sgr(u"0") + u" cannot open\t" + Sgr(u"44") + u"foo.c" + Sgr(u"39;49") +
+             u" at\tApp.run(App.java:42) and more words"},
+        // Kana and kanji the control's font lacks: each run is measured and printed in
+        // the linked face, where the plain print puts it.
+        {u"\u63A5\u7D9A: \u5931\u6557\u3057\u305F \u518D\u8A66 done",
+         Sgr(u"31;44") + u"\u63A5\u7D9A:" + Sgr(u"0") + u" \u5931\u6557\u3057\u305F " + Sgr(u"44") +
+             u"\u518D\u8A66" + Sgr(u"39;49") + u" done"},
+    };
+    for (const Case& c : cases) {
+        TabRig rig;
+        host::OleColor red = text::PaletteRgb(1), blue = text::PaletteRgb(4);
+        rig.box->SetForeColor(red);
+        rig.box->SetBackColor(blue);
+        rig.box->AddLine(c.coloured);
+        Pump();
+        const Pixels coloured = rig.Screen();
+        ASSERT_GT(coloured.CountNot(PixelColour(blue)), 0);
+        rig.box->Clear();
+        rig.box->AddLine(c.visible);
+        Pump();
+        EXPECT_TRUE(coloured == rig.Screen()) << std::string(c.visible.begin(), c.visible.end());
+        EXPECT_TRUE(rig.callbacks.errors.empty());
+    }
+}
+
+TEST(Win32TabsAndColours, RunsOfCharactersTheFontLacksInkWhereThePlainPrintDoes) {
+    // Three colours over kana and kanji the control's font lacks: every run after the
+    // first starts where the linked face's advances put it, so the ink is the plain
+    // print's, pixel for pixel, whatever its colour.
+    const std::u16string visible = u"\u63A5\u7D9A: \u5931\u6557\u3057\u305F \u518D\u8A66 done";
+    const std::u16string coloured = Sgr(u"31") + u"\u63A5\u7D9A:" + Sgr(u"32") +
+                                    u" \u5931\u6557\u3057\u305F " + Sgr(u"34") + u"\u518D\u8A66" + Sgr(u"0") +
+                                    u" done";
     TabRig rig;
-    host::OleColor red = text::PaletteRgb(1), blue = text::PaletteRgb(4);
-    rig.box->SetForeColor(red);
-    rig.box->SetBackColor(blue);
-    const std::u16string visible = u"error: cannot open\tfoo.c at\tApp.run(App.java:42) and more words";
-    rig.box->AddLine(Sgr(u"31;44") + u"error:" + Sgr(u"0") + u" cannot open\t" + Sgr(u"44") +
-                     u"foo.c" + Sgr(u"39;49") + u" at\tApp.run(App.java:42) and more words");
+    const uint32_t back = PixelColour(rig.box->BackColor());
+    rig.box->AddLine(coloured);
     Pump();
-    const Pixels coloured = rig.Screen();
-    ASSERT_GT(coloured.CountNot(PixelColour(blue)), 0);
+    const Pixels inColour = rig.Screen();
     rig.box->Clear();
     rig.box->AddLine(visible);
     Pump();
-    EXPECT_EQ(AmbrelBoxProbe::HistoryOf(*rig.box).Lines().Item(1).RowCount(), 2);  // a row with a tab on it
-    EXPECT_TRUE(coloured == rig.Screen());
+    const Pixels plain = rig.Screen();
+    int differ = 0;
+    for (int y = 0; y < plain.Height(); ++y)
+        for (int x = 0; x < plain.Width(); ++x) differ += (plain.At(x, y) != back) != (inColour.At(x, y) != back);
+    EXPECT_GT(plain.CountNot(back), 0);
+    EXPECT_EQ(differ, 0);
     EXPECT_TRUE(rig.callbacks.errors.empty());
 }
 

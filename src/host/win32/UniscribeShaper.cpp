@@ -57,6 +57,7 @@ void UniscribeShaper::FreeFaces() {
         if (!f.name.empty() && f.font) DeleteObject(f.font);
     }
     faces_.clear();
+    faceOfUnit_.clear();
 }
 
 void UniscribeShaper::Forget() {
@@ -104,6 +105,33 @@ std::vector<std::wstring> UniscribeShaper::FallbackFaces(char32_t ch) {
     for (const auto& f : {dejavu, symbols, cjk, deva, thai})
         if (std::find(faces.begin(), faces.end(), f) == faces.end()) faces.push_back(f);
     return faces;
+}
+
+int UniscribeShaper::FaceFor(HDC dc, HFONT font, char16_t c) {
+    UseFont(font);
+    if (faceOfUnit_.empty()) faceOfUnit_.assign(0x10000, kNotAsked);
+    int8_t& known = faceOfUnit_[c];
+    if (known != kNotAsked) return known;
+    const auto lacks = [&] {
+        WORD glyph = 0;
+        const WCHAR one = static_cast<WCHAR>(c);
+        return GetGlyphIndicesW(dc, &one, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 && glyph == 0xFFFF;
+    };
+    known = 0;
+    if (!lacks()) return 0;
+    for (const std::wstring& name : FallbackFaces(c)) {
+        const int face = FaceNamed(name);
+        const HFONT faceFont = faces_[static_cast<size_t>(face)].font;
+        if (!faceFont) continue;
+        const HGDIOBJ previous = SelectObject(dc, faceFont);
+        const bool has = !lacks();
+        SelectObject(dc, previous);
+        if (has) {
+            known = static_cast<int8_t>(face);
+            break;
+        }
+    }
+    return known;
 }
 
 bool UniscribeShaper::ShapeIn(HDC dc, int face, std::u16string_view row, int32_t first,

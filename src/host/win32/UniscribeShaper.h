@@ -49,6 +49,14 @@ public:
     // The faces tried for a stretch that starts with ch, in order.
     static std::vector<std::wstring> FallbackFaces(char32_t ch);
 
+    // The face that shows code unit c (not a surrogate) in font (selected into dc): 0 for
+    // the font itself (it has the glyph, or no face has), else the first fallback face
+    // that has it. Answers are kept until the faces are forgotten; GDI's text calls show
+    // simple text in these faces (font linking) without the engine.
+    int FaceFor(HDC dc, HFONT font, char16_t c);
+    // The GDI font of a face FaceFor gave (0: the font itself).
+    HFONT FontOfFace(int face) const { return faces_[static_cast<size_t>(face)].font; }
+
 private:
     struct Face {
         std::wstring name;     // empty for the surface's own font
@@ -74,6 +82,9 @@ private:
     HFONT font_ = nullptr;     // the surface's font the faces derive from
     uint64_t generation_ = 0;  // goes up whenever the faces are forgotten
     std::vector<Face> faces_;  // faces_[0] is the surface's own font once used
+    // FaceFor's answers per code unit, kNotAsked until asked; empty until the first.
+    static constexpr int8_t kNotAsked = -1;
+    std::vector<int8_t> faceOfUnit_;
 };
 
 }  // namespace ambrel::win32

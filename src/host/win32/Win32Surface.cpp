@@ -103,7 +103,7 @@ void GdiSurface::PrintFrom(const std::u16string& text, int32_t firstRow) {
     for (const auto row : rows) {
         // Past the range of a device coordinate nothing can show.
         if (y > -(int64_t{1} << 27) && y < (int64_t{1} << 27))
-            TextOutW(dc, x, static_cast<int>(y), WideText(row), static_cast<int>(row.size()));
+            LinkedTextOut(dc, x, static_cast<int>(y), row);
         x = 0;
         y += rowPixels_;
     }
@@ -143,8 +143,16 @@ void GdiSurface::PrintRuns(std::u16string_view text, const std::vector<host::Pri
             if (!measured) {
                 advances_.resize(text.size());
                 SIZE size{};
-                GetTextExtentExPointW(dc, WideText(text), static_cast<int>(text.size()), 0,
-                                      nullptr, advances_.data(), &size);
+                const bool linked = ForEachFace(dc, text, [&](size_t from, size_t to) {
+                    const int before = from == 0 ? 0 : advances_[from - 1];
+                    GetTextExtentExPointW(dc, WideText(text.substr(from, to - from)),
+                                          static_cast<int>(to - from), 0, nullptr,
+                                          advances_.data() + from, &size);
+                    for (size_t k = from; k < to; ++k) advances_[k] += before;
+                });
+                if (!linked)
+                    GetTextExtentExPointW(dc, WideText(text), static_cast<int>(text.size()), 0,
+                                          nullptr, advances_.data(), &size);
                 measured = true;
             }
             return advances_[n - 1];
@@ -176,7 +184,7 @@ void GdiSurface::PrintRuns(std::u16string_view text, const std::vector<host::Pri
                 if (!inked || segmentFore != inkedFore) SetTextColor(dc, TranslateColor(segmentFore));
                 inked = true;
                 inkedFore = segmentFore;
-                TextOutW(dc, x, top, WideText(text.substr(i, end - i)), static_cast<int>(end - i));
+                LinkedTextOut(dc, x, top, text.substr(i, end - i));
             }
             x += width;
             i = end;
@@ -249,12 +257,53 @@ bool GdiSurface::LacksGlyph(char16_t c) {
 float GdiSurface::TextWidth(const std::u16string& text) {
     const HDC dc = FontDc();
     int widest = 0;
-    for (const auto row : Rows(text)) {
-        SIZE size{};
-        GetTextExtentPoint32W(dc, WideText(row), static_cast<int>(row.size()), &size);
-        widest = std::max(widest, static_cast<int>(size.cx));
-    }
+    for (const auto row : Rows(text)) widest = std::max(widest, LinkedWidth(dc, row));
     return scale_.TwipsX(widest);
+}
+
+template <typename Take>
+bool GdiSurface::ForEachFace(HDC dc, std::u16string_view s, const Take& take) {
+    const auto faceAt = [&](size_t i) {
+        const char16_t c = s[i];
+        return c < 0x80 || (c >= 0xD800 && c <= 0xDFFF) ? 0 : shaper_.FaceFor(dc, heldFont_, c);
+    };
+    size_t i = 0;
+    while (i < s.size() && faceAt(i) == 0) ++i;
+    if (i == s.size()) return false;
+    for (size_t from = 0; from < s.size();) {
+        const int face = faceAt(from);
+        size_t to = from + 1;
+        while (to < s.size() && faceAt(to) == face) ++to;
+        const HGDIOBJ previous = face == 0 ? nullptr : SelectObject(dc, shaper_.FontOfFace(face));
+        take(from, to);
+        if (previous) SelectObject(dc, previous);
+        from = to;
+    }
+    return true;
+}
+
+void GdiSurface::LinkedTextOut(HDC dc, int x, int y, std::u16string_view s) {
+    const bool linked = ForEachFace(dc, s, [&](size_t from, size_t to) {
+        const std::u16string_view part = s.substr(from, to - from);
+        TextOutW(dc, x, y, WideText(part), static_cast<int>(part.size()));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, WideText(part), static_cast<int>(part.size()), &size);
+        x += size.cx;
+    });
+    if (!linked) TextOutW(dc, x, y, WideText(s), static_cast<int>(s.size()));
+}
+
+int GdiSurface::LinkedWidth(HDC dc, std::u16string_view s) {
+    int width = 0;
+    const bool linked = ForEachFace(dc, s, [&](size_t from, size_t to) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, WideText(s.substr(from, to - from)), static_cast<int>(to - from), &size);
+        width += size.cx;
+    });
+    if (linked) return width;
+    SIZE size{};
+    GetTextExtentPoint32W(dc, WideText(s), static_cast<int>(s.size()), &size);
+    return size.cx;
 }
 
 float GdiSurface::AveCharWidth() {

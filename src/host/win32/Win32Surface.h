@@ -50,6 +50,7 @@ public:
     float AveCharWidth() override;
     host::TextShaper* Shaper() override { return this; }
     bool LacksGlyph(char16_t c) override;
+    bool LinksFonts() const override { return true; }
 
     host::OleColor ForeColor() const override { return fore_; }
     void SetForeColor(host::OleColor c) override;
@@ -74,6 +75,17 @@ private:
                      const std::vector<host::PrintRun>& runs, int32_t firstRow) override;
     // Eight average character widths of the selected font (read with its row height).
     int32_t TabStopPixels() const;
+
+    // Font linking: each stretch of s whose characters one face shows, with that face's
+    // font selected into dc while take(from, to) runs (the standard font's for all of
+    // ASCII). True when some stretch is in a fallback face; false (and take not called)
+    // when the standard font shows all of s.
+    template <typename Take>
+    bool ForEachFace(HDC dc, std::u16string_view s, const Take& take);
+    // TextOutW of s at x, y, each stretch in the face that shows it.
+    void LinkedTextOut(HDC dc, int x, int y, std::u16string_view s);
+    // The width of s in pixels, as LinkedTextOut advances over it.
+    int LinkedWidth(HDC dc, std::u16string_view s);
 
     // The DC with the standard font's current GDI font selected. The font stays selected
     // between calls; it is selected again (and its row height read again) only when the
