@@ -225,7 +225,7 @@ BENCHMARK(BM_WrapLine)
 
 // The first wrap of a line of 2,000,000 code units (LongLine: script 0 Latin, 1 Hebrew,
 // 2 emoji), as the walk wraps it after a resize: a new generation before every wrap, so
-// nothing laid out for the one before serves it, and none of its words known.
+// nothing laid out for the one before serves it.
 void BM_FirstWrap(benchmark::State& state) {
     const auto length = static_cast<size_t>(state.range(0));
     Log log(0, 20, 0);
@@ -234,7 +234,6 @@ void BM_FirstWrap(benchmark::State& state) {
     line.SetText(LongLine(static_cast<int>(state.range(1)), length));
     for (auto _ : state) {
         picture.NewGeneration();
-        picture.ForgetShapedWords();
         picture.WrapLine(line);
         benchmark::DoNotOptimize(line.RowCount());
     }

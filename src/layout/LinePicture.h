@@ -21,7 +21,6 @@
 #include "host/TextLayout.h"
 #include "layout/CharWidths.h"
 #include "layout/Picture.h"
-#include "layout/ShapedWords.h"
 #include "text/ColorRun.h"
 
 namespace ambrel {
@@ -108,10 +107,6 @@ public:
     // How many lines have layouts kept, and how many rows' layouts in all.
     size_t KeptLayoutLines() const;
     size_t KeptLayouts() const { return layouts_.size(); }
-    // The words the engine's widths are kept for (a wrap that meets none of them as the
-    // first wrap in this font does), and their count.
-    void ForgetShapedWords() { shapedWords_.Forget(); }
-    size_t ShapedWordCount() const { return shapedWords_.Count(); }
 
 private:
     // print: draw into the buffer even while the display is not shown; copy: copy the
@@ -142,7 +137,6 @@ private:
     // code, measured on pctDisplay and kept until the next MeasureChars for the rest);
     // BrokenLine of the line being printed; its runs; what the buffer holds.
     CharWidths charWidths_;
-    ShapedWords shapedWords_;  // the engine's widths of words met, in pctDisplay's font
     std::u16string printScratch_;
     std::vector<text::ColorRun> runsScratch_;  // the runs of the line being printed
     std::vector<uint32_t> colorsScratch_;      // and its true colours

@@ -11,7 +11,6 @@ void LinePicture::MeasureChars() {
     host::Surface& display = host_.Display();
     const host::CodePage& codePage = host_.GetCodePage();
     charWidths_.Forget();
-    shapedWords_.Forget();
     for (int32_t i = 0; i <= 255; ++i) {
         const std::u16string one(1, codePage.CodeToChar(i));
         aWidths[static_cast<size_t>(i)] = host::ToLong(display.TextWidth(one));

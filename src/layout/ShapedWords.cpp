@@ -11,11 +11,6 @@ void ShapedWords::Keep(std::u16string_view word, const int32_t* widths, const ui
     shape.starts.assign(starts, starts + word.size());
 }
 
-void ShapedWords::Forget() {
-    words_.clear();
-    for (Shape& one : oneUnit_) one = Shape{};
-}
-
 size_t ShapedWords::Count() const {
     size_t count = words_.size();
     for (const Shape& one : oneUnit_) count += one.widths.empty() ? 0 : 1;

@@ -1,12 +1,12 @@
-// The widths the text engine gave the words of lines it laid out, kept by the word's
-// text so a word met again is not laid out again: a log repeats its words, and a long
-// line of a script the engine shapes is mostly words it has seen.
+// The widths the text engine gave the words of a line it laid out, kept by the word's
+// text so a word met again is not laid out again: a long line of a script the engine
+// shapes is mostly words it has already met. The wrap keeps them for one line, so they
+// hold no memory between wraps and no font change can leave them stale.
 //
 // A word is a run of user-perceived characters between spaces, tabs, CR and LF (each
 // space or tab a word of its own). No script the engine shapes joins across a space,
 // so a word's advances do not depend on the words around it; what does (the order of
-// right-to-left runs) does not change a width. Only the display's font decides them:
-// Forget whenever it changes.
+// right-to-left runs) does not change a width. Only the font decides them.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -45,7 +45,6 @@ public:
     }
     // Keeps the shape of word (word.size() widths and starts).
     void Keep(std::u16string_view word, const int32_t* widths, const uint8_t* starts);
-    void Forget();
     size_t Count() const;
 
 private:

@@ -2,6 +2,7 @@
 #include <new>
 
 #include "layout/LinePicture.h"
+#include "layout/ShapedWords.h"
 #include "layout/WrapLine.h"
 #include "layout/WrapShaped.h"
 #include "layout/WrapTabbed.h"
@@ -27,11 +28,15 @@ void LinePicture::WrapLine(clsLine& line) try {
     // simple text does.
     host::TextShaper* shaper = line.UsesEngine() ? display.Shaper() : nullptr;
     try {
-        rowStarts = shaper ? WrapShapedText(line.Text(), *shaper, widthOf, available, nMaxMargin,
-                                            line.HasTabs(), nTabStop, rowCount, &shapedWords_)
-                    : line.HasTabs()
-                        ? WrapTabbedText(line.Text(), widthOf, available, nMaxMargin, nTabStop, rowCount)
-                        : WrapText(line.Text(), widthOf, available, nMaxMargin, rowCount);
+        if (shaper) {
+            ShapedWords words;  // the widths of the words of this line, as the engine gives them
+            rowStarts = WrapShapedText(line.Text(), *shaper, widthOf, available, nMaxMargin,
+                                       line.HasTabs(), nTabStop, rowCount, &words);
+        } else {
+            rowStarts = line.HasTabs()
+                            ? WrapTabbedText(line.Text(), widthOf, available, nMaxMargin, nTabStop, rowCount)
+                            : WrapText(line.Text(), widthOf, available, nMaxMargin, rowCount);
+        }
     } catch (...) {
         // A failed wrap keeps the old BrokenLine and LastCalc, so the next pass tries
         // again; RowCount shows how far it got.

@@ -14,8 +14,8 @@
 // So every row fits (as laid out by itself) except a row of one cluster wider than the
 // room.
 //
-// Words met before in the same font take their widths from ShapedWords, so only the
-// stretch of a line from its first new word to its last goes to the engine.
+// Words met before take their widths from ShapedWords, so only the stretch of a line
+// from its first new word to its last goes to the engine.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -148,7 +148,7 @@ TEST(ShapedLines, LayoutsAreKeptForTheLinesInViewOnly) {
     EXPECT_TRUE(rig.host.Errors().empty());
 }
 
-TEST(ShapedLines, ANewFontForgetsTheWordsTheEngineMeasured) {
+TEST(ShapedLines, ANewFontWrapsAShapedLineByItsOwnWidths) {
     // A line of Hebrew and emoji words, wrapped in the default font, then in a bigger
     // one: its rows are those of a control that only ever had the bigger font.
     std::u16string text;
@@ -161,8 +161,7 @@ TEST(ShapedLines, ANewFontForgetsTheWordsTheEngineMeasured) {
     ControlRig rig;
     rig.Resize(317, 100);
     rig.box->AddLine(text);
-    layout::LinePicture& picture = PictureOf(rig);
-    EXPECT_GT(picture.ShapedWordCount(), 0u);
+    const std::vector<int32_t> before = StartsOf(rig.Lines().Item(1));
     bigFont(rig);
     rig.Resize(317, 100);  // wraps again
 
@@ -172,6 +171,7 @@ TEST(ShapedLines, ANewFontForgetsTheWordsTheEngineMeasured) {
     fresh.box->AddLine(text);
     const std::vector<int32_t> starts = StartsOf(fresh.Lines().Item(1));
     EXPECT_NE(starts, (std::vector<int32_t>{}));
+    EXPECT_NE(starts, before);
     EXPECT_EQ(StartsOf(rig.Lines().Item(1)), starts);
     EXPECT_TRUE(rig.host.Errors().empty());
 }
