@@ -49,8 +49,13 @@ int64_t WidthOf(const ShapedUnits& units, size_t from, size_t to) {
 bool FitsAsInLine(const ShapedUnits& units, std::u16string_view text, size_t from, size_t to,
                   double available, int32_t stop) {
     int64_t x = 0;
+    if (stop <= 0) {
+        // Widths are 32-bit: no sum of a row's can overflow 64 bits.
+        for (size_t k = from; k < to; ++k) x += units.widths[k];
+        return !(static_cast<double>(x) > available);
+    }
     for (size_t k = from; k < to; ++k) {
-        x += stop > 0 && text[k] == u'\t' ? host::TabWidthAt(static_cast<int32_t>(x), stop) : units.widths[k];
+        x += text[k] == u'\t' ? host::TabWidthAt(static_cast<int32_t>(x), stop) : units.widths[k];
         if (static_cast<double>(x) > available) return false;
     }
     return true;
@@ -94,7 +99,8 @@ void LayRange(std::u16string_view text, size_t from, size_t to, host::TextShaper
 
 // Measures found, words of text in a row (the last ending at `to`, the segment's end or
 // not): words kept in words take their kept shape; the stretch from the first word not
-// kept to the last is laid out by the engine, and its words are kept.
+// kept to the last has its user-perceived characters marked and is laid out by the
+// engine, and its words are kept.
 void MeasureWords(std::u16string_view text, std::vector<Word>& found, size_t to,
                   host::TextShaper& shaper, ShapedUnits& out, ShapedWords* words) {
     size_t firstMiss = to;
@@ -105,13 +111,14 @@ void MeasureWords(std::u16string_view text, std::vector<Word>& found, size_t to,
         firstMiss = std::min(firstMiss, w.from);
         lastMissEnd = w.to;
     }
-    if (firstMiss < lastMissEnd) LayRange(text, firstMiss, lastMissEnd, shaper, out);
+    if (firstMiss < lastMissEnd) {
+        text::MarkClusterStarts(text.substr(firstMiss, lastMissEnd - firstMiss), &out.starts[firstMiss]);
+        LayRange(text, firstMiss, lastMissEnd, shaper, out);
+    }
     for (const Word& w : found) {
         if (w.from >= firstMiss && w.to <= lastMissEnd) continue;  // laid out
-        for (size_t k = 0; k < w.to - w.from; ++k) {
-            out.widths[w.from + k] = w.kept->widths[k];
-            out.starts[w.from + k] = w.kept->starts[k];
-        }
+        std::copy(w.kept->widths.begin(), w.kept->widths.end(), out.widths.begin() + static_cast<ptrdiff_t>(w.from));
+        std::copy(w.kept->starts.begin(), w.kept->starts.end(), out.starts.begin() + static_cast<ptrdiff_t>(w.from));
     }
     // Kept last: keeping may start the set afresh, and the shapes above point into it.
     // A word is kept only when no engine cluster crosses its edges.
@@ -123,30 +130,35 @@ void MeasureWords(std::u16string_view text, std::vector<Word>& found, size_t to,
 }
 
 // Measures the segment [from, to) of text (no CR or LF in it) a few thousand units at a
-// time, so the words of one stretch are known to the next.
+// time, so the words of one stretch are known to the next. Words are found by their
+// separators alone: a separator starts a user-perceived character (unless a prepended
+// character holds it, which the check below finds), so a word met before needs no walk
+// of the cluster rules at all.
 void MeasureSegment(std::u16string_view text, size_t from, size_t to, host::TextShaper& shaper,
                     ShapedUnits& out, ShapedWords* words, std::vector<Word>& found) {
-    text::MarkClusterStarts(text.substr(from, to - from), &out.starts[from]);
+    const std::u16string_view segment = text.substr(from, to - from);
     found.clear();
-    bool afterSeparator = true;
     size_t batch = kFirstBatchUnits;
     for (size_t b = from; b < to;) {
-        size_t e = b + 1;
-        while (e < to && !out.starts[e]) ++e;
-        const bool separator = IsWordSeparator(text[b]);
-        if (separator || afterSeparator) {
-            // A word starts: the ones before it are measured once they fill a batch. The
-            // first batches are short, so the words of a line that repeats them are
-            // learnt from a small piece; the rest fill a piece.
-            if (!found.empty() && b - found.front().from >= batch) {
-                MeasureWords(text, found, b, shaper, out, words);
-                batch = std::min(2 * batch, kPieceUnits);
-            }
-            found.push_back({b, e, nullptr});
+        size_t e;
+        if (IsWordSeparator(text[b])) {
+            e = from + text::ClusterEnd(segment, b - from);  // the separator and any marks on it
         } else {
-            found.back().to = e;
+            e = b + 1;
+            for (;;) {
+                while (e < to && !IsWordSeparator(text[e])) ++e;
+                if (e == to || text::IsClusterBoundary(segment, e - from)) break;
+                e = from + text::NextClusterBoundary(segment, e - from);
+            }
         }
-        afterSeparator = separator;
+        // The words before this one are measured once they fill a batch. The first
+        // batches are short, so the words of a line that repeats them are learnt from a
+        // small piece; the rest fill a piece.
+        if (!found.empty() && b - found.front().from >= batch) {
+            MeasureWords(text, found, b, shaper, out, words);
+            batch = std::min(2 * batch, kPieceUnits);
+        }
+        found.push_back({b, e, nullptr});
         b = e;
     }
     if (!found.empty()) MeasureWords(text, found, to, shaper, out, words);

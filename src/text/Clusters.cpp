@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <memory>
 #include <cstdint>
 #include <iterator>
 
@@ -20,28 +22,39 @@ struct Char {
     bool pictographic = false;
 };
 
-// The rules' view of every character of a plane, looked up once: a long line of a
-// script the tables cover would otherwise search them twice a character. The low bits
-// hold the kind, kPictographicBit the other property. Plane 0 and plane 1 (where the
-// emoji are) have tables; the rest is searched.
+// The rules' view of the characters of planes 0 and 1 (where the emoji are), looked up
+// once: a long line of a script the tables cover would otherwise search them twice a
+// character. Pages of 256 characters are made as they are first met (a log meets few)
+// and kept for the process; controls on other threads may meet a page at once, so a
+// page is published with one compare-and-swap and the loser's copy is dropped. The
+// low bits hold the kind, kPictographicBit the other property.
 constexpr uint8_t kPictographicBit = 0x80;
-using PlaneTable = std::array<uint8_t, 0x10000>;
-PlaneTable TableOfPlane(char32_t first) {
-    PlaneTable p{};
-    for (char32_t c = 0; c < 0x10000; ++c)
-        p[c] = static_cast<uint8_t>(static_cast<uint8_t>(GraphemeBreakOf(first + c)) |
-                                    (IsExtendedPictographic(first + c) ? kPictographicBit : 0));
-    return p;
+constexpr char32_t kPagedEnd = 0x20000;
+using Page = std::array<uint8_t, 256>;
+std::array<std::atomic<const Page*>, kPagedEnd / 256> pages{};
+
+const Page& PageOf(char32_t c) {
+    std::atomic<const Page*>& slot = pages[c >> 8];
+    const Page* page = slot.load(std::memory_order_acquire);
+    if (page) return *page;
+    auto made = std::make_unique<Page>();
+    const char32_t first = c & ~char32_t{0xFF};
+    for (char32_t k = 0; k < 256; ++k)
+        (*made)[k] = static_cast<uint8_t>(static_cast<uint8_t>(GraphemeBreakOf(first + k)) |
+                                          (IsExtendedPictographic(first + k) ? kPictographicBit : 0));
+    if (slot.compare_exchange_strong(page, made.get(), std::memory_order_acq_rel)) return *made.release();
+    return *page;  // another thread's, made at the same time
 }
-Char FromTable(uint8_t k) { return {static_cast<G>(k & ~kPictographicBit), (k & kPictographicBit) != 0}; }
+
+Char Paged(char32_t c) {
+    const uint8_t k = PageOf(c)[c & 0xFF];
+    return {static_cast<G>(k & ~kPictographicBit), (k & kPictographicBit) != 0};
+}
 
 bool IsSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDFFF; }
 
 // A character of the basic plane that is not a surrogate.
-Char BasicChar(char16_t u) {
-    static const PlaneTable basic = TableOfPlane(0);
-    return FromTable(basic[u]);
-}
+Char BasicChar(char16_t u) { return Paged(u); }
 
 // The character starting at i (i < s.size()); next is set past it.
 Char CharAt(std::u16string_view s, size_t i, size_t& next) {
@@ -51,10 +64,7 @@ Char CharAt(std::u16string_view s, size_t i, size_t& next) {
     if (!text::IsPairAt(s, i)) return {G::Control, false};  // unpaired: a character by itself
     const char32_t c = text::CodePointOfPair(s[i], s[i + 1]);
     next = i + 2;
-    if (c < 0x20000) {
-        static const PlaneTable supplementary = TableOfPlane(0x10000);
-        return FromTable(supplementary[c - 0x10000]);
-    }
+    if (c < kPagedEnd) return Paged(c);
     return {GraphemeBreakOf(c), IsExtendedPictographic(c)};
 }
 

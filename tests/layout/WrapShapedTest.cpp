@@ -75,6 +75,9 @@ TEST(WrapShapedText, RowsStartOnlyAtClustersAndFitAsLaidOutByThemselves) {
         // 'm' joins the space before it, so no word may be kept across that edge; the
         // words after it wrap as laid out, kept or not.
         {"a cluster across a word edge", u"aaaaa mmmaf mmbb aaaaa mmmaf", 100, {5, 16, 22}},
+        // U+0600 is prepended to what follows it, the space too: that space is no soft
+        // break (a row starting there would split the pair), so the row breaks hard.
+        {"a prepended sign holds the space after it", u"aaaaaaaa\u0600 bbbb", 100, {10}},
         {"empty", u"", 100, {}},
         {"narrower than anything", u"amb", -5, {2}},
     };

@@ -57,7 +57,7 @@ void UniscribeShaper::FreeFaces() {
         if (!f.name.empty() && f.font) DeleteObject(f.font);
     }
     faces_.clear();
-    faceOfUnit_.clear();
+    for (auto& page : faceOfUnit_) page.reset();
 }
 
 void UniscribeShaper::Forget() {
@@ -109,8 +109,12 @@ std::vector<std::wstring> UniscribeShaper::FallbackFaces(char32_t ch) {
 
 int UniscribeShaper::FaceFor(HDC dc, HFONT font, char16_t c) {
     UseFont(font);
-    if (faceOfUnit_.empty()) faceOfUnit_.assign(0x10000, kNotAsked);
-    int8_t& known = faceOfUnit_[c];
+    std::unique_ptr<FacePage>& page = faceOfUnit_[c >> 8];
+    if (!page) {
+        page = std::make_unique<FacePage>();
+        page->fill(kNotAsked);
+    }
+    int8_t& known = (*page)[c & 0xFF];
     if (known != kNotAsked) return known;
     const auto lacks = [&] {
         WORD glyph = 0;

@@ -14,7 +14,9 @@
 #include <windows.h>
 #include <usp10.h>
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,9 +84,11 @@ private:
     HFONT font_ = nullptr;     // the surface's font the faces derive from
     uint64_t generation_ = 0;  // goes up whenever the faces are forgotten
     std::vector<Face> faces_;  // faces_[0] is the surface's own font once used
-    // FaceFor's answers per code unit, kNotAsked until asked; empty until the first.
+    // FaceFor's answers per code unit, kNotAsked until asked, in pages of 256 made as
+    // their characters are met (a log meets few of them).
     static constexpr int8_t kNotAsked = -1;
-    std::vector<int8_t> faceOfUnit_;
+    using FacePage = std::array<int8_t, 256>;
+    std::array<std::unique_ptr<FacePage>, 256> faceOfUnit_;
 };
 
 }  // namespace ambrel::win32
