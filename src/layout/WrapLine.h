@@ -92,8 +92,8 @@ std::vector<int32_t> WrapText(std::u16string_view text, const WidthOf& widthOf,
         }
         // After the break test: a space that itself overflows is no break point for
         // that break. A space a row may not start with (one a prepended character holds)
-        // is no break point at all; outside pairs every space may.
-        if (c == u' ' && (std::is_same_v<MayStart, OutsidePairs> || mayStart(text, at))) {
+        // is no break point at all.
+        if (c == u' ' && mayStart(text, at)) {
             lastSpace = i;
             beforeSpace = static_cast<int64_t>(running) - w;
         }

@@ -48,12 +48,8 @@ int64_t WidthOf(const ShapedUnits& units, size_t from, size_t to) {
 // each tab placed where it lands (stop > 0; else a tab is a character like any other).
 bool FitsAsInLine(const ShapedUnits& units, std::u16string_view text, size_t from, size_t to,
                   double available, int32_t stop) {
+    if (stop <= 0) return !(static_cast<double>(WidthOf(units, from, to)) > available);
     int64_t x = 0;
-    if (stop <= 0) {
-        // Widths are 32-bit: no sum of a row's can overflow 64 bits.
-        for (size_t k = from; k < to; ++k) x += units.widths[k];
-        return !(static_cast<double>(x) > available);
-    }
     for (size_t k = from; k < to; ++k) {
         x += text[k] == u'\t' ? host::TabWidthAt(static_cast<int32_t>(x), stop) : units.widths[k];
         if (static_cast<double>(x) > available) return false;

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "host/Arith.h"
@@ -57,7 +56,7 @@ std::vector<int32_t> WrapTabbedText(std::u16string_view text, const WidthOf& wid
             rowCount = CheckedAdd(rowCount, 1);
             rowStart = breakPos;
         }
-        if (text[at] == u' ' && (std::is_same_v<MayStart, OutsidePairs> || mayStart(text, at))) lastSpace = i;
+        if (text[at] == u' ' && mayStart(text, at)) lastSpace = i;
     }
     return rowStarts;
 }

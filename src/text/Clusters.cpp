@@ -51,16 +51,11 @@ Char Paged(char32_t c) {
     return {static_cast<G>(k & ~kPictographicBit), (k & kPictographicBit) != 0};
 }
 
-bool IsSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDFFF; }
-
-// A character of the basic plane that is not a surrogate.
-Char BasicChar(char16_t u) { return Paged(u); }
-
 // The character starting at i (i < s.size()); next is set past it.
 Char CharAt(std::u16string_view s, size_t i, size_t& next) {
     const char16_t u = s[i];
     next = i + 1;
-    if (!IsSurrogate(u)) return BasicChar(u);
+    if (!text::IsSurrogate(u)) return Paged(u);
     if (!text::IsPairAt(s, i)) return {G::Control, false};  // unpaired: a character by itself
     const char32_t c = text::CodePointOfPair(s[i], s[i + 1]);
     next = i + 2;
@@ -153,9 +148,9 @@ size_t ClusterEnd(std::u16string_view s, size_t start) {
     if (start >= n) return n;
     // Most characters of most text: one of kind Other, then one that does not extend it
     // (neither of them a surrogate): a boundary between them, whatever came before.
-    if (start + 1 < n && !IsSurrogate(s[start]) && !IsSurrogate(s[start + 1])) {
-        const Char left = BasicChar(s[start]);
-        const G right = BasicChar(s[start + 1]).kind;
+    if (start + 1 < n && !text::IsSurrogate(s[start]) && !text::IsSurrogate(s[start + 1])) {
+        const Char left = Paged(s[start]);
+        const G right = Paged(s[start + 1]).kind;
         if (left.kind == G::Other && right != G::Extend && right != G::ZWJ && right != G::SpacingMark)
             return start + 1;
     }

@@ -9,6 +9,7 @@ namespace ambrel::text {
 
 constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+constexpr bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // True when the code units at i and i + 1 of s are the two halves of one character.
 inline bool IsPairAt(std::u16string_view s, size_t i) {

@@ -270,7 +270,8 @@ bool GdiSurface::ForEachFace(HDC dc, std::u16string_view s, const Take& take) {
     size_t i = 0;
     while (i < s.size() && faceAt(i) == 0) ++i;
     if (i == s.size()) return false;
-    for (size_t from = 0; from < s.size();) {
+    if (i > 0) take(0, i);  // in the standard font, already selected
+    for (size_t from = i; from < s.size();) {
         const int face = faceAt(from);
         size_t to = from + 1;
         while (to < s.size() && faceAt(to) == face) ++to;
