@@ -79,6 +79,11 @@ public:
     // layouts of the lines the last pass took (and the running one takes) are kept until
     // the generation or the font changes or a pass no longer takes the line.
     std::shared_ptr<const host::RowLayout> LayoutOf(const clsLine& line, std::u16string_view piece);
+    // Keeps the layout the wrap of line made of its one row (the whole of its Text), for
+    // LayoutOf to find: the wrap lays a line out through the buffer's engine, so the
+    // print need not lay it out again. At most kWrapLayouts are kept beside the lines'
+    // until a pass finishes.
+    void KeepWrapLayout(const clsLine& line, host::RowLayout layout);
     void Walk(const LineVisitor& take);                   // the walk from vPos's Value
     void WalkAt(int32_t value, const LineVisitor& take);  // the walk as vPos at value
     // The full pass: clears the buffer and prints every line taken.
@@ -106,7 +111,7 @@ public:
     void SetFullPassOnly(bool on) { fullPassOnly_ = on; }
     // How many lines have layouts kept, and how many rows' layouts in all.
     size_t KeptLayoutLines() const;
-    size_t KeptLayouts() const { return layouts_.size(); }
+    size_t KeptLayouts() const { return layouts_.size() + wrapLayouts_.size(); }
 
 private:
     // print: draw into the buffer even while the display is not shown; copy: copy the
@@ -158,6 +163,11 @@ private:
     int32_t layoutsGen_ = 0;          // the generation and the font copies they were laid out in
     int64_t layoutsFontCopies_ = 0;
     std::vector<uint64_t> viewStamps_;  // lines whose layouts may be kept
+    // Layouts of one-row lines as their wraps made them, since the last finished pass.
+    static constexpr size_t kWrapLayouts = 64;
+    std::vector<std::pair<LayoutKey, std::shared_ptr<const host::RowLayout>>> wrapLayouts_;
+    // Forgets every kept layout when the generation or the font changed since they were made.
+    void ForgetStaleLayouts();
     int64_t fontCopies_ = 0;     // copies to the surfaces' fonts so far
     bool fullPassOnly_ = false;  // tests only: every push takes the full pass
     bool bufferBehind_ = false;  // a pass while not shown has run since the last finished one

@@ -6,29 +6,45 @@
 
 namespace ambrel::layout {
 
+void LinePicture::ForgetStaleLayouts() {
+    if (layoutsGen_ == nCalcGen && layoutsFontCopies_ == fontCopies_) return;
+    layouts_.clear();
+    wrapLayouts_.clear();
+    layoutsGen_ = nCalcGen;
+    layoutsFontCopies_ = fontCopies_;
+}
+
 std::shared_ptr<const host::RowLayout> LinePicture::LayoutOf(const clsLine& line,
                                                              std::u16string_view piece) {
     if (!line.UsesEngine()) return nullptr;
     host::TextShaper* shaper = host_.Buffer().Shaper();
     if (!shaper) return nullptr;
-    if (layoutsGen_ != nCalcGen || layoutsFontCopies_ != fontCopies_) {
-        layouts_.clear();
-        layoutsGen_ = nCalcGen;
-        layoutsFontCopies_ = fontCopies_;
-    }
+    ForgetStaleLayouts();
     const std::u16string_view text = line.Text();
     const bool inText = piece.data() >= text.data() && piece.data() + piece.size() <= text.data() + text.size();
-    const bool keep = inText && std::find(viewStamps_.begin(), viewStamps_.end(), line.Stamp()) !=
-                                    viewStamps_.end();
-    if (!keep) return std::make_shared<const host::RowLayout>(shaper->LayoutRow(piece));
+    if (!inText) return std::make_shared<const host::RowLayout>(shaper->LayoutRow(piece));
     const LayoutKey key{line.Stamp(), static_cast<size_t>(piece.data() - text.data()), piece.size()};
-    auto found = layouts_.find(key);
-    if (found == layouts_.end())
-        found = layouts_.emplace(key, std::make_shared<const host::RowLayout>(shaper->LayoutRow(piece))).first;
-    return found->second;
+    if (const auto found = layouts_.find(key); found != layouts_.end()) return found->second;
+    std::shared_ptr<const host::RowLayout> layout;
+    for (const auto& [k, wrapped] : wrapLayouts_)
+        if (k == key) layout = wrapped;
+    if (!layout) layout = std::make_shared<const host::RowLayout>(shaper->LayoutRow(piece));
+    if (std::find(viewStamps_.begin(), viewStamps_.end(), line.Stamp()) != viewStamps_.end())
+        layouts_.emplace(key, layout);
+    return layout;
+}
+
+void LinePicture::KeepWrapLayout(const clsLine& line, host::RowLayout layout) {
+    ForgetStaleLayouts();
+    if (wrapLayouts_.size() >= kWrapLayouts) wrapLayouts_.erase(wrapLayouts_.begin());
+    const LayoutKey key{line.Stamp(), 0, line.Text().size()};
+    std::erase_if(wrapLayouts_, [&](const auto& kept) { return kept.first == key; });
+    layouts_.erase(key);
+    wrapLayouts_.emplace_back(key, std::make_shared<const host::RowLayout>(std::move(layout)));
 }
 
 void LinePicture::KeepLayoutsInView() {
+    wrapLayouts_.clear();
     std::erase_if(layouts_, [&](const auto& kept) {
         return std::find(viewStamps_.begin(), viewStamps_.end(), kept.first.stamp) == viewStamps_.end();
     });

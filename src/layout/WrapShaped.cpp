@@ -25,15 +25,17 @@ constexpr size_t kLongestWindowUnits = 65536;
 bool IsBreakUnit(char16_t c) { return c == u'\r' || c == u'\n'; }
 
 // Lays out piece [from, to) of segment (which starts at unit base of the text) and
-// writes its clusters' widths; a unit inside an engine cluster may not start a row.
+// writes its clusters' widths; a unit inside an engine cluster may not start a row. The
+// layout of a piece that is the whole text is kept in out.whole.
 void LayPiece(std::u16string_view segment, size_t base, size_t from, size_t to,
               host::TextShaper& shaper, ShapedUnits& out) {
-    const host::RowLayout layout = shaper.LayoutRow(segment.substr(from, to - from));
+    host::RowLayout layout = shaper.LayoutRow(segment.substr(from, to - from));
     for (const host::LaidCluster& c : layout.clusters) {
         const size_t first = base + from + static_cast<size_t>(c.start);
         out.widths[first] = c.advance;
         for (size_t k = 1; k < static_cast<size_t>(c.length); ++k) out.starts[first + k] = 0;
     }
+    if (base + from == 0 && base + to == out.widths.size()) out.whole = std::move(layout);
 }
 
 // Sum of widths [from, to) of units, 64 bits (a row's width can pass 32 bits only on
@@ -167,6 +169,7 @@ void MeasureShaped(std::u16string_view text, host::TextShaper& shaper, const Uni
     const size_t n = text.size();
     out.widths.assign(n, 0);
     out.starts.assign(n, 0);
+    out.whole.reset();
     std::vector<Word> segmentWords;
     for (size_t seg = 0; seg < n;) {
         if (IsBreakUnit(text[seg])) {
@@ -186,7 +189,7 @@ void MeasureShaped(std::u16string_view text, host::TextShaper& shaper, const Uni
 std::vector<int32_t> WrapShapedText(std::u16string_view text, host::TextShaper& shaper,
                                     const UnitWidth& breakWidth, double available,
                                     int32_t maxMargin, bool tabs, int32_t stop, int32_t& rowCount,
-                                    ShapedWords* words) {
+                                    ShapedWords* words, std::optional<host::RowLayout>* oneRow) {
     ShapedUnits all;
     MeasureShaped(text, shaper, breakWidth, all, words);
     ShapedUnits row;  // the row being checked, laid out by itself
@@ -234,7 +237,10 @@ std::vector<int32_t> WrapShapedText(std::u16string_view text, host::TextShaper& 
         for (const int32_t e : ends) {
             const size_t to = pos + static_cast<size_t>(e);
             const size_t fit = fittingEnd(from, to);
-            if (fit == n) return rowStarts;
+            if (fit == n) {
+                if (oneRow && rowStarts.empty()) *oneRow = std::move(all.whole);
+                return rowStarts;
+            }
             rowStarts.push_back(static_cast<int32_t>(fit));
             rowCount = host::CheckedAdd(rowCount, 1);
             shortened = fit != to;

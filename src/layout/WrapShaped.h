@@ -19,6 +19,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,8 @@ using UnitWidth = std::function<int32_t(std::u16string_view, size_t)>;
 struct ShapedUnits {
     std::vector<int32_t> widths;  // the cluster's advance on its first unit, 0 on the rest
     std::vector<uint8_t> starts;  // 1 where a row may start
+    // The layout of the whole text, when the engine laid it out in one piece.
+    std::optional<host::RowLayout> whole;
 };
 
 // Lays text out piece by piece into out (its contents replaced), words kept in words
@@ -44,10 +47,13 @@ void MeasureShaped(std::u16string_view text, host::TextShaper& shaper, const Uni
 
 // The row starts of text (as WrapText returns them) wrapped into available scale units;
 // stop > 0 for a text with tabs (the tab stop), else 0. rowCount as WrapText sets it.
-// words as for MeasureShaped.
+// words as for MeasureShaped. When text takes one row and the engine laid it out in one
+// piece, oneRow (may be null) gets that layout: the row's own, as the engine would lay
+// the row out again.
 std::vector<int32_t> WrapShapedText(std::u16string_view text, host::TextShaper& shaper,
                                     const UnitWidth& breakWidth, double available,
                                     int32_t maxMargin, bool tabs, int32_t stop, int32_t& rowCount,
-                                    ShapedWords* words);
+                                    ShapedWords* words,
+                                    std::optional<host::RowLayout>* oneRow = nullptr);
 
 }  // namespace ambrel::layout

@@ -148,6 +148,34 @@ TEST(ShapedLines, LayoutsAreKeptForTheLinesInViewOnly) {
     EXPECT_TRUE(rig.host.Errors().empty());
 }
 
+TEST(ShapedLines, ALineOfOneRowIsLaidOutOnceForItsWrapAndItsPrint) {
+    ControlRig rig;
+    rig.Resize();
+    const auto laidOut = [&] {
+        return rig.host.BufferSurface().RowsLaidOut() + rig.host.DisplaySurface().RowsLaidOut();
+    };
+    // One row: the wrap's layout is the one printed, and kept while the line is in view.
+    const std::vector<std::u16string> oneRow = {kHebrew + u" \u05D3 ab", u"x" + kLamAlef + u"y \U0001F600",
+                                                u"tab\t" + kHebrew};
+    int64_t before = laidOut();
+    for (const auto& text : oneRow) rig.box->AddLine(text);
+    EXPECT_EQ(laidOut() - before, 3);
+    // Two rows: the wrap lays the line out, then each row is laid out for the print.
+    before = laidOut();
+    rig.box->AddLine(std::u16string(12, u'a') + u" " + kHebrew + u" " + kLamAlef + kLamAlef + u"  " + kHebrew);
+    ASSERT_EQ(rig.Lines().Item(1).RowCount(), 2);
+    EXPECT_EQ(laidOut() - before, 3);
+
+    // While nobody sees the picture, no pass lets the wraps' layouts go: only the
+    // newest few are kept.
+    rig.host.DeliverShown(false);
+    for (int i = 0; i < 500; ++i) rig.box->AddLine(kHebrew + u" " + std::u16string(1, u'a' + i % 26));
+    EXPECT_LE(PictureOf(rig).KeptLayouts(), 70u);
+    rig.host.DeliverShown(true);
+    EXPECT_EQ(PictureOf(rig).KeptLayouts(), 5u);
+    EXPECT_TRUE(rig.host.Errors().empty());
+}
+
 TEST(ShapedLines, ANewFontWrapsAShapedLineByItsOwnWidths) {
     // A line of Hebrew and emoji words, wrapped in the default font, then in a bigger
     // one: its rows are those of a control that only ever had the bigger font.

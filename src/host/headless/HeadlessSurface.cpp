@@ -107,7 +107,7 @@ void HeadlessSurface::PrintFrom(const std::u16string& text, int32_t firstRow) {
     const float startY = currentY_;
     int64_t row = std::max(firstRow, 0);
     double yTw = currentY_;
-    for (int64_t r = 0; r < row; ++r) yTw += rowPx * twips_.perPixelY;
+    yTw += static_cast<double>(row) * (rowPx * twips_.perPixelY);  // the rows skipped, at once
     double xPx = row == 0 ? currentX_ / twips_.perPixelX : 0;
     auto span = RowSpan(startY, row, yTw);
     const size_t n = text.size();
@@ -134,7 +134,7 @@ void HeadlessSurface::PrintRuns(std::u16string_view text, const std::vector<host
     const double rowPx = font_->RowHeightPixels();
     const int64_t row = std::max(firstRow, 0);
     double yTw = currentY_;
-    for (int64_t r = 0; r < row; ++r) yTw += rowPx * twips_.perPixelY;
+    yTw += static_cast<double>(row) * (rowPx * twips_.perPixelY);  // the rows skipped, at once
     const auto [top, bottom] = RowSpan(currentY_, row, yTw);
     const int32_t stop = host::TabStop(static_cast<int32_t>(font_->AveCharWidthPixels()));
     double xPx = row == 0 ? currentX_ / twips_.perPixelX : 0;
@@ -165,6 +165,7 @@ void HeadlessSurface::PrintRuns(std::u16string_view text, const std::vector<host
 }
 
 host::RowLayout HeadlessSurface::LayoutRow(std::u16string_view row) {
+    ++rowsLaidOut_;
     host::RowLayout layout = ShapeRowPixels(*font_, row);
     host::ScaleLayout(layout, twips_.perPixelX);
     layout.glyphs = std::make_shared<FontStamp>(*font_);
@@ -181,7 +182,7 @@ void HeadlessSurface::PrintLayout(std::u16string_view text, const host::RowLayou
     const double rowPx = font_->RowHeightPixels();
     const int64_t row = std::max(firstRow, 0);
     double yTw = currentY_;
-    for (int64_t r = 0; r < row; ++r) yTw += rowPx * twips_.perPixelY;
+    yTw += static_cast<double>(row) * (rowPx * twips_.perPixelY);  // the rows skipped, at once
     const auto [top, bottom] = RowSpan(currentY_, row, yTw);
     const double startPx = row == 0 ? currentX_ / twips_.perPixelX : 0;
     for (const int32_t i : layout.visual) {

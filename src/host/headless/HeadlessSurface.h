@@ -57,6 +57,9 @@ public:
     bool AutoRedraw() const override { return autoRedraw_; }
     host::DcHandle hDC() override { return dc_; }
 
+    // For tests: the rows its engine has laid out so far.
+    int64_t RowsLaidOut() const { return rowsLaidOut_; }
+
     HeadlessRaster& Raster() { return raster_; }
     const HeadlessRaster& Raster() const { return raster_; }
 
@@ -88,6 +91,7 @@ private:
     bool autoRedraw_;
     bool banded_ = false;  // printing confined to the pixel rows [bandTop_, bandBottom_)
     int32_t bandTop_ = 0, bandBottom_ = 0;
+    int64_t rowsLaidOut_ = 0;
 };
 
 }  // namespace ambrel::headless

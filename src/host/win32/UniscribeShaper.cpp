@@ -39,6 +39,7 @@ struct UniscribeShaper::Run {
 
 // What a row's layout keeps for printing.
 struct UniscribeShaper::Shaped final : host::ShapedGlyphs {
+    const UniscribeShaper* owner = nullptr;  // its faces are this engine's
     uint64_t generation = 0;
     std::vector<Run> runs;  // logical order
     struct Glyphs {
@@ -290,6 +291,7 @@ host::RowLayout UniscribeShaper::Layout(HDC dc, HFONT font, std::u16string_view 
                                         int32_t stopPixels, double unitsPerPixel) {
     UseFont(font);
     auto shaped = std::make_shared<Shaped>();
+    shaped->owner = this;
     shaped->generation = generation_;
     host::RowLayout layout;
     const auto n = static_cast<int32_t>(row.size());
@@ -407,7 +409,7 @@ void UniscribeShaper::Print(HDC dc, HFONT font, std::u16string_view row,
     UseFont(font);
     const auto* shaped = dynamic_cast<const Shaped*>(given.glyphs.get());
     host::RowLayout again;
-    if (!shaped || shaped->generation != generation_ ||
+    if (!shaped || shaped->owner != this || shaped->generation != generation_ ||
         shaped->clusters.size() != given.clusters.size()) {
         again = Layout(dc, font, row, stopPixels, unitsPerPixel);
         shaped = static_cast<const Shaped*>(again.glyphs.get());
