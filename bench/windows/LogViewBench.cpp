@@ -424,8 +424,8 @@ void CountCalls(const ViewSpec& view, int lines, const std::string& only) {
         back.log = MakeAmbrelLog(view, 1000, 500);
         back.back = 500;
         entries.insert(entries.begin() + 3, std::move(back));
-        // The coloured and tabbed logs, beside the plain one they are weighed against.
-        for (const int kind : {2, 3}) {
+        // The coloured, tabbed and shaped logs, beside the plain one they are weighed against.
+        for (const int kind : {2, 3, 4}) {
             Entry styled;
             styled.log = MakeAmbrelLog(view, 1000, 0);
             styled.kind = kind;

@@ -25,7 +25,13 @@ bool In(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
 
 }  // namespace
 
-// One run shaped in one face (or character by character: face -1).
+// A run laid out character by character with GDI's widths (what the engine refuses).
+constexpr int kByCharacters = -1;
+// A run of plain text in the surface's font: measured and printed by GDI, as the width
+// path measures and prints it.
+constexpr int kPlainText = -2;
+
+// One run shaped in one face, or by GDI (kByCharacters, kPlainText).
 struct UniscribeShaper::Run {
     int32_t first = 0, length = 0;  // code units of the row
     SCRIPT_ANALYSIS sa{};
@@ -173,23 +179,29 @@ bool UniscribeShaper::ShapeIn(HDC dc, int face, std::u16string_view row, int32_t
     if (missing) {
         missing->assign(static_cast<size_t>(length), hr == USP_E_SCRIPT_NOT_IN_FONT ? 1 : 0);
         if (ok) {
-            std::vector<WORD> indices(static_cast<size_t>(length));
-            GetGlyphIndicesW(dc, text, length, indices.data(), GGI_MARK_NONEXISTING_GLYPHS);
-            SCRIPT_FONTPROPERTIES props{};
-            props.cBytes = sizeof props;
-            ScriptGetFontProperties(dc, &f.cache, &props);
+            if (!f.known) {
+                SCRIPT_FONTPROPERTIES props{};
+                props.cBytes = sizeof props;
+                if (SUCCEEDED(ScriptGetFontProperties(dc, &f.cache, &props))) f.defaultGlyph = props.wgDefault;
+                TEXTMETRICW tm{};
+                GetTextMetricsW(dc, &tm);
+                f.outline = (tm.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
+                f.known = true;
+            }
             // An outline face shapes what it lacks to its missing glyph (glyph 0); of
             // any other face GDI tells, and such a face has nothing beyond the basic plane.
-            TEXTMETRICW tm{};
-            GetTextMetricsW(dc, &tm);
-            const bool outline = (tm.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
+            std::vector<WORD> indices;
+            if (!f.outline) {
+                indices.resize(static_cast<size_t>(length));
+                GetGlyphIndicesW(dc, text, length, indices.data(), GGI_MARK_NONEXISTING_GLYPHS);
+            }
             for (int32_t i = 0; i < length; ++i) {
                 const size_t at = static_cast<size_t>(first + i);
                 if (ShowsNothing(CodePointAt(row, at))) continue;
                 const WORD glyph = run.glyphs[std::min<size_t>(run.clusterOf[i], count - 1)];
-                (*missing)[i] = outline ? glyph == props.wgDefault || glyph == 0
-                                        : IsHigh(row[at]) || IsLow(row[at]) ||
-                                              indices[static_cast<size_t>(i)] == 0xFFFF;
+                (*missing)[i] = f.outline ? glyph == f.defaultGlyph || glyph == 0
+                                          : IsHigh(row[at]) || IsLow(row[at]) ||
+                                                indices[static_cast<size_t>(i)] == 0xFFFF;
             }
         }
     }
@@ -204,7 +216,7 @@ void UniscribeShaper::ByCharacters(HDC dc, std::u16string_view row, int32_t firs
     run.length = length;
     run.sa = sa;
     run.sa.fRTL = 0;  // shown as the width path shows it: in logical order
-    run.face = -1;
+    run.face = kByCharacters;
     run.advances.resize(static_cast<size_t>(length));
     for (int32_t i = 0; i < length; ++i) {
         const size_t at = static_cast<size_t>(first + i);
@@ -217,8 +229,43 @@ void UniscribeShaper::ByCharacters(HDC dc, std::u16string_view row, int32_t firs
     out.runs.push_back(std::move(run));
 }
 
+bool UniscribeShaper::PlainRun(HDC dc, std::u16string_view row, int32_t first, int32_t length,
+                               const SCRIPT_ANALYSIS& sa, Shaped& out) {
+    // Left to right at the paragraph's level, in a script the engine does not shape, of
+    // characters no engine joins, reorders or composes (Latin, no marks) but tabs.
+    if (sa.fRTL || sa.s.uBidiLevel != 0 || length <= 0) return false;
+    const SCRIPT_PROPERTIES** props = nullptr;
+    int scripts = 0;
+    if (FAILED(ScriptGetProperties(&props, &scripts)) || sa.eScript >= scripts || props[sa.eScript]->fComplex)
+        return false;
+    const auto* text = reinterpret_cast<const WCHAR*>(row.data() + first);
+    for (int32_t i = 0; i < length; ++i)
+        if (text[i] != L'\t' && (text[i] < 0x20 || text[i] >= 0x300)) return false;
+    // Every glyph in the font (a tab is never drawn).
+    std::vector<WORD> glyphs(static_cast<size_t>(length));
+    if (GetGlyphIndicesW(dc, text, length, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) != static_cast<DWORD>(length))
+        return false;
+    for (int32_t i = 0; i < length; ++i)
+        if (glyphs[static_cast<size_t>(i)] == 0xFFFF && text[i] != L'\t') return false;
+    Run run;
+    run.first = first;
+    run.length = length;
+    run.sa = sa;
+    run.face = kPlainText;
+    std::vector<int> ends(static_cast<size_t>(length));
+    int fit = 0;
+    SIZE size{};
+    if (!GetTextExtentExPointW(dc, text, length, 0, &fit, ends.data(), &size)) return false;
+    run.advances.resize(static_cast<size_t>(length));
+    for (int32_t i = 0; i < length; ++i)
+        run.advances[static_cast<size_t>(i)] = ends[static_cast<size_t>(i)] - (i > 0 ? ends[static_cast<size_t>(i) - 1] : 0);
+    out.runs.push_back(std::move(run));
+    return true;
+}
+
 void UniscribeShaper::ShapePiece(HDC dc, std::u16string_view row, int32_t first, int32_t length,
                                  const SCRIPT_ANALYSIS& sa, Shaped& out) {
+    if (PlainRun(dc, row, first, length, sa, out)) return;
     // Wine's engine reads outside its buffers placing a run that starts with a mark
     // (nothing before it to sit on): such leading marks are measured by themselves.
     int32_t bare = 0;
@@ -450,7 +497,25 @@ void UniscribeShaper::Print(HDC dc, HFONT font, std::u16string_view row,
         }
         const Run& run = shaped->runs[static_cast<size_t>(g0.run)];
         SetTextColor(dc, TranslateColor(fore));
-        if (run.face < 0) {
+        if (run.face == kPlainText) {
+            // The stretch as the width path prints it, in pieces between tabs.
+            int px = x + g0.leftPx;
+            for (int32_t k = lo; k < hi;) {
+                const size_t at = static_cast<size_t>(run.first + k);
+                if (row[at] == u'\t') {
+                    px += run.advances[static_cast<size_t>(k++)];
+                    continue;
+                }
+                int32_t e = k;
+                int width = 0;
+                while (e < hi && row[static_cast<size_t>(run.first + e)] != u'\t')
+                    width += run.advances[static_cast<size_t>(e++)];
+                ExtTextOutW(dc, px, y, 0, nullptr, reinterpret_cast<const WCHAR*>(row.data() + at),
+                            static_cast<UINT>(e - k), run.advances.data() + k);
+                px += width;
+                k = e;
+            }
+        } else if (run.face < 0) {
             int px = x + g0.leftPx;
             for (int32_t k = lo; k < hi; ++k) {
                 const size_t at = static_cast<size_t>(run.first + k);

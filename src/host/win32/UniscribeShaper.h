@@ -64,6 +64,11 @@ private:
         std::wstring name;     // empty for the surface's own font
         HFONT font = nullptr;  // owned, except the surface's own
         SCRIPT_CACHE cache = nullptr;
+        // What tells a glyph it lacks, read once: an outline face shapes such a
+        // character to its default glyph (or 0); of another face GDI tells.
+        bool known = false;
+        bool outline = false;
+        WORD defaultGlyph = 0;
     };
     struct Run;
     struct Shaped;
@@ -73,6 +78,10 @@ private:
     int FaceNamed(const std::wstring& name);
     void ShapePiece(HDC dc, std::u16string_view row, int32_t first, int32_t length,
                     const SCRIPT_ANALYSIS& sa, Shaped& out);
+    // Lays [first, first + length) out as one run of plain text (kPlainText), when it is
+    // plain text the font has: what the engine would do there is what GDI does, cheaper.
+    bool PlainRun(HDC dc, std::u16string_view row, int32_t first, int32_t length,
+                  const SCRIPT_ANALYSIS& sa, Shaped& out);
     // Shapes [first, first + length) in face; false when the engine refuses. missing gets
     // one flag per code unit.
     bool ShapeIn(HDC dc, int face, std::u16string_view row, int32_t first, int32_t length,
