@@ -481,6 +481,11 @@ void UniscribeShaper::Print(HDC dc, HFONT font, std::u16string_view row,
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     // Along the visual order, the longest stretch of one run in one colour at a time.
+    struct Stretch {
+        int32_t run, lo, hi, leftPx;
+        host::OleColor fore;
+    };
+    std::vector<Stretch> stretches;
     const auto& visual = layout.visual;
     for (size_t v = 0; v < visual.size();) {
         const auto c0 = static_cast<size_t>(visual[v]);
@@ -495,11 +500,16 @@ void UniscribeShaper::Print(HDC dc, HFONT font, std::u16string_view row,
             lo = std::min(lo, g.lo);
             hi = std::max(hi, g.hi);
         }
-        const Run& run = shaped->runs[static_cast<size_t>(g0.run)];
-        SetTextColor(dc, TranslateColor(fore));
+        stretches.push_back({g0.run, lo, hi, g0.leftPx, fore});
+        v = w;
+    }
+    const auto print = [&](const Stretch& st) {
+        const Run& run = shaped->runs[static_cast<size_t>(st.run)];
+        const int32_t lo = st.lo, hi = st.hi;
+        SetTextColor(dc, TranslateColor(st.fore));
+        int px = x + st.leftPx;
         if (run.face == kPlainText) {
             // The stretch as the width path prints it, in pieces between tabs.
-            int px = x + g0.leftPx;
             for (int32_t k = lo; k < hi;) {
                 const size_t at = static_cast<size_t>(run.first + k);
                 if (row[at] == u'\t') {
@@ -516,7 +526,6 @@ void UniscribeShaper::Print(HDC dc, HFONT font, std::u16string_view row,
                 k = e;
             }
         } else if (run.face < 0) {
-            int px = x + g0.leftPx;
             for (int32_t k = lo; k < hi; ++k) {
                 const size_t at = static_cast<size_t>(run.first + k);
                 if (row[at] != u'\t' && run.advances[static_cast<size_t>(k)] > 0) {
@@ -527,13 +536,25 @@ void UniscribeShaper::Print(HDC dc, HFONT font, std::u16string_view row,
             }
         } else if (hi > lo) {
             Face& face = faces_[static_cast<size_t>(run.face)];
-            const HGDIOBJ previous = run.face == 0 ? nullptr : SelectObject(dc, face.font);
-            ScriptTextOut(dc, &face.cache, x + g0.leftPx, y, 0, nullptr, &run.sa, nullptr, 0,
-                          run.glyphs.data() + lo, hi - lo, run.advances.data() + lo, nullptr,
-                          run.offsets.data() + lo);
-            if (previous) SelectObject(dc, previous);
+            ScriptTextOut(dc, &face.cache, px, y, 0, nullptr, &run.sa, nullptr, 0, run.glyphs.data() + lo,
+                          hi - lo, run.advances.data() + lo, nullptr, run.offsets.data() + lo);
         }
-        v = w;
+    };
+    // The surface's own font first, then each fallback face selected once for all its
+    // stretches: selecting a font costs more than printing a short stretch.
+    std::vector<int> fallbacks;
+    for (const Stretch& st : stretches) {
+        const int face = shaped->runs[static_cast<size_t>(st.run)].face;
+        if (face <= 0)
+            print(st);
+        else if (std::find(fallbacks.begin(), fallbacks.end(), face) == fallbacks.end())
+            fallbacks.push_back(face);
+    }
+    for (const int face : fallbacks) {
+        const HGDIOBJ previous = SelectObject(dc, faces_[static_cast<size_t>(face)].font);
+        for (const Stretch& st : stretches)
+            if (shaped->runs[static_cast<size_t>(st.run)].face == face) print(st);
+        SelectObject(dc, previous);
     }
 }
 
