@@ -189,6 +189,7 @@ struct Result {
     std::wstring check;
     double resizeMs = 0;  // median time of one resize; 0 when not measured
     double bytesPerLine = 0;  // as Entry's
+    std::vector<double> rounds{};  // lines per second of each round
 };
 
 // Milliseconds per resize, median of single resizes that alternate the width by one
@@ -230,6 +231,9 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
         {0, 0, [&] { return MakeScrollFloor(view, limit, false); }},
         {0, 0, [&] { return MakeScrollFloor(view, limit, true); }},
         {0, 0, [&] { return MakeAmbrelLog(view, limit, 0); }},
+        // The log with one shaped line in ten right after the plain one, so the two are
+        // measured one after the other in every round: their ratio is taken round by round.
+        {0, 4, [&] { return MakeAmbrelLog(view, limit, 0); }},
         {0, 0, [&] { return MakeAmbrelLogWithoutUia(view, limit); }},
         {0, 0, [&] { return MakeAtlLog(view, limit); }},
         {2 * kTallEvery, 0, [&] { return MakeAmbrelTallLog(view, limit, 2000000, kTallEvery); }},
@@ -246,7 +250,6 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
         {0, 1, [&] { return MakeAmbrelLog(view, limit, 0); }},
         {0, 2, [&] { return MakeAmbrelLog(view, limit, 0); }},
         {0, 3, [&] { return MakeAmbrelLog(view, limit, 0); }},
-        {0, 4, [&] { return MakeAmbrelLog(view, limit, 0); }},
     };
     std::vector<Entry> entries;
     for (const Made& m : makers) {
@@ -284,6 +287,7 @@ void RunConfig(const ViewSpec& view, int limit, const Options& o, std::vector<Re
     for (Entry& e : entries) {
         Result r{view.name, limit, e.Name(), e.back, Median(e.linesPerSecond), e.log->Check()};
         r.bytesPerLine = e.bytesPerLine;
+        r.rounds = e.linesPerSecond;
         if (e.back == 0) {
             Show(*e.log, entries);
             r.resizeMs = ResizeMs(*e.log, view, o.seconds);
@@ -466,8 +470,17 @@ int ShapedTable(const std::vector<Result>& results, const std::vector<std::pair<
     for (const Result& r : results) {
         if (r.log != L"AmbrelBox shaped" || r.back != 0) continue;
         const double plain = Find(results, r, L"AmbrelBox");
+        // The median of the rounds' ratios: each round measures the two logs one after
+        // the other, so a machine that drifts between rounds moves both alike.
+        std::vector<double> paired;
+        for (const Result& p : results)
+            if (p.view == r.view && p.limit == r.limit && p.log == L"AmbrelBox" && p.back == 0 &&
+                p.rounds.size() == r.rounds.size())
+                for (size_t k = 0; k < r.rounds.size(); ++k)
+                    if (r.rounds[k] > 0) paired.push_back(p.rounds[k] / r.rounds[k]);
         Row(Key(r.view, r.limit, L"AddLine, 1 line in 10 shaped (lines/s)"),
-            {Fixed(plain, 0), Fixed(r.linesPerSecond, 0), ratio(plain, r.linesPerSecond), "1.3"});
+            {Fixed(plain, 0), Fixed(r.linesPerSecond, 0),
+             paired.empty() ? ratio(plain, r.linesPerSecond) : Fixed(Median(paired), 2), "1.3"});
     }
     for (const Result& r : results) {
         if (r.log != L"AmbrelBox shaped" || r.bytesPerLine <= 0) continue;
