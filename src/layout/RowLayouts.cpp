@@ -27,7 +27,10 @@ std::shared_ptr<const host::RowLayout> LinePicture::LayoutOf(const clsLine& line
     if (const auto found = layouts_.find(key); found != layouts_.end()) return found->second;
     std::shared_ptr<const host::RowLayout> layout;
     for (const auto& [k, wrapped] : wrapLayouts_)
-        if (k == key) layout = wrapped;
+        if (k == key) {
+            layout = wrapped;
+            break;
+        }
     if (!layout) layout = std::make_shared<const host::RowLayout>(shaper->LayoutRow(piece));
     if (std::find(viewStamps_.begin(), viewStamps_.end(), line.Stamp()) != viewStamps_.end())
         layouts_.emplace(key, layout);
@@ -36,10 +39,12 @@ std::shared_ptr<const host::RowLayout> LinePicture::LayoutOf(const clsLine& line
 
 void LinePicture::KeepWrapLayout(const clsLine& line, host::RowLayout layout) {
     ForgetStaleLayouts();
-    if (wrapLayouts_.size() >= kWrapLayouts) wrapLayouts_.erase(wrapLayouts_.begin());
+    // A layout kept under the same key is this one: the same text in the same font.
     const LayoutKey key{line.Stamp(), 0, line.Text().size()};
-    std::erase_if(wrapLayouts_, [&](const auto& kept) { return kept.first == key; });
-    layouts_.erase(key);
+    if (layouts_.contains(key)) return;
+    for (const auto& kept : wrapLayouts_)
+        if (kept.first == key) return;
+    if (wrapLayouts_.size() >= kWrapLayouts) wrapLayouts_.erase(wrapLayouts_.begin());
     wrapLayouts_.emplace_back(key, std::make_shared<const host::RowLayout>(std::move(layout)));
 }
 

@@ -253,9 +253,8 @@ bool UniscribeShaper::PlainRun(HDC dc, std::u16string_view row, int32_t first, i
     run.sa = sa;
     run.face = kPlainText;
     std::vector<int> ends(static_cast<size_t>(length));
-    int fit = 0;
     SIZE size{};
-    if (!GetTextExtentExPointW(dc, text, length, 0, &fit, ends.data(), &size)) return false;
+    if (!GetTextExtentExPointW(dc, text, length, 0, nullptr, ends.data(), &size)) return false;
     run.advances.resize(static_cast<size_t>(length));
     for (int32_t i = 0; i < length; ++i)
         run.advances[static_cast<size_t>(i)] = ends[static_cast<size_t>(i)] - (i > 0 ? ends[static_cast<size_t>(i) - 1] : 0);
