@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "host/Arith.h"
 #include "host/TabStops.h"
@@ -62,7 +63,11 @@ void PlaceClusters(RowLayout& layout, std::u16string_view row, int32_t stopPixel
 }
 
 void ScaleLayout(RowLayout& layout, double unitsPerPixel) {
+    // A whole number of units to the pixel (15 at 96 dots an inch) needs no rounding.
+    const bool whole = unitsPerPixel == std::floor(unitsPerPixel) && std::fabs(unitsPerPixel) < 65536.0;
+    const auto perPixel = static_cast<int64_t>(whole ? unitsPerPixel : 0.0);
     auto scaled = [&](int32_t px) {
+        if (whole) return static_cast<int32_t>(std::clamp<int64_t>(px * perPixel, INT32_MIN, INT32_MAX));
         return static_cast<int32_t>(std::clamp(std::nearbyint(px * unitsPerPixel), -2147483648.0, 2147483647.0));
     };
     for (LaidCluster& c : layout.clusters) {

@@ -65,6 +65,7 @@ void UniscribeShaper::FreeFaces() {
     }
     faces_.clear();
     for (auto& page : faceOfUnit_) page.reset();
+    plainAdvance_.fill(kAdvanceNotAsked);
 }
 
 void UniscribeShaper::Forget() {
@@ -234,30 +235,39 @@ bool UniscribeShaper::PlainRun(HDC dc, std::u16string_view row, int32_t first, i
     // Left to right at the paragraph's level, in a script the engine does not shape, of
     // characters no engine joins, reorders or composes (Latin, no marks) but tabs.
     if (sa.fRTL || sa.s.uBidiLevel != 0 || length <= 0) return false;
-    const SCRIPT_PROPERTIES** props = nullptr;
-    int scripts = 0;
-    if (FAILED(ScriptGetProperties(&props, &scripts)) || sa.eScript >= scripts || props[sa.eScript]->fComplex)
-        return false;
-    const auto* text = reinterpret_cast<const WCHAR*>(row.data() + first);
-    for (int32_t i = 0; i < length; ++i)
-        if (text[i] != L'\t' && (text[i] < 0x20 || text[i] >= 0x300)) return false;
-    // Every glyph in the font (a tab is never drawn).
-    std::vector<WORD> glyphs(static_cast<size_t>(length));
-    if (GetGlyphIndicesW(dc, text, length, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) != static_cast<DWORD>(length))
-        return false;
-    for (int32_t i = 0; i < length; ++i)
-        if (glyphs[static_cast<size_t>(i)] == 0xFFFF && text[i] != L'\t') return false;
+    struct Scripts {
+        const SCRIPT_PROPERTIES** props = nullptr;
+        int count = 0;
+    };
+    static const Scripts scripts = [] {
+        Scripts s;
+        if (FAILED(ScriptGetProperties(&s.props, &s.count))) s = Scripts{};
+        return s;
+    }();
+    if (sa.eScript >= scripts.count || scripts.props[sa.eScript]->fComplex) return false;
+    const char16_t* text = row.data() + first;
+    std::vector<int> advances(static_cast<size_t>(length));
+    for (int32_t i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        if (c == u'\t') continue;  // placed where it lands
+        if (c < 0x20 || c >= kPlainUnits) return false;
+        int32_t& advance = plainAdvance_[c];
+        if (advance == kAdvanceNotAsked) {
+            const WCHAR one = static_cast<WCHAR>(c);
+            WORD glyph = 0;
+            SIZE size{};
+            const bool has = GetGlyphIndicesW(dc, &one, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 && glyph != 0xFFFF;
+            advance = has && GetTextExtentPoint32W(dc, &one, 1, &size) ? size.cx : kNotInFont;
+        }
+        if (advance == kNotInFont) return false;
+        advances[static_cast<size_t>(i)] = advance;
+    }
     Run run;
     run.first = first;
     run.length = length;
     run.sa = sa;
     run.face = kPlainText;
-    std::vector<int> ends(static_cast<size_t>(length));
-    SIZE size{};
-    if (!GetTextExtentExPointW(dc, text, length, 0, nullptr, ends.data(), &size)) return false;
-    run.advances.resize(static_cast<size_t>(length));
-    for (int32_t i = 0; i < length; ++i)
-        run.advances[static_cast<size_t>(i)] = ends[static_cast<size_t>(i)] - (i > 0 ? ends[static_cast<size_t>(i) - 1] : 0);
+    run.advances = std::move(advances);
     out.runs.push_back(std::move(run));
     return true;
 }
@@ -378,8 +388,19 @@ host::RowLayout UniscribeShaper::Layout(HDC dc, HFONT font, std::u16string_view 
     // Clusters: start at a character stop that begins a glyph cluster and that the rule
     // of Continues does not join to the one before.
     std::vector<std::vector<int32_t>> runClusters(shaped->runs.size());
+    layout.clusters.reserve(static_cast<size_t>(n));
+    shaped->clusters.reserve(static_cast<size_t>(n));
     for (size_t r = 0; r < shaped->runs.size(); ++r) {
         Run& run = shaped->runs[r];
+        if (run.face == kPlainText) {
+            // Every unit of plain text is a cluster of its own, one glyph.
+            for (int32_t i = 0; i < run.length; ++i) {
+                runClusters[r].push_back(static_cast<int32_t>(layout.clusters.size()));
+                layout.clusters.push_back({run.first + i, 1, 0, run.advances[static_cast<size_t>(i)], false});
+                shaped->clusters.push_back({static_cast<int32_t>(r), i, i + 1, 0, 0});
+            }
+            continue;
+        }
         const bool byChars = run.face < 0;
         std::vector<SCRIPT_LOGATTR> attrs(static_cast<size_t>(run.length));
         const bool broke = !byChars && SUCCEEDED(ScriptBreak(reinterpret_cast<const WCHAR*>(row.data() + run.first),
@@ -519,8 +540,9 @@ void UniscribeShaper::Print(HDC dc, HFONT font, std::u16string_view row,
                 int width = 0;
                 while (e < hi && row[static_cast<size_t>(run.first + e)] != u'\t')
                     width += run.advances[static_cast<size_t>(e++)];
+                // At the font's own advances, which are the run's: GDI places them itself.
                 ExtTextOutW(dc, px, y, 0, nullptr, reinterpret_cast<const WCHAR*>(row.data() + at),
-                            static_cast<UINT>(e - k), run.advances.data() + k);
+                            static_cast<UINT>(e - k), nullptr);
                 px += width;
                 k = e;
             }

@@ -27,7 +27,7 @@ namespace ambrel::win32 {
 
 class UniscribeShaper {
 public:
-    UniscribeShaper() = default;
+    UniscribeShaper() { plainAdvance_.fill(kAdvanceNotAsked); }
     ~UniscribeShaper();
     UniscribeShaper(const UniscribeShaper&) = delete;
     UniscribeShaper& operator=(const UniscribeShaper&) = delete;
@@ -93,6 +93,12 @@ private:
     HFONT font_ = nullptr;     // the surface's font the faces derive from
     uint64_t generation_ = 0;  // goes up whenever the faces are forgotten
     std::vector<Face> faces_;  // faces_[0] is the surface's own font once used
+    // The font's own advance of each code unit below U+0300 a plain run holds, in pixels,
+    // measured once as met: kAdvanceNotAsked until then, kNotInFont where the font lacks
+    // it. GDI measures a string as the sum of these, so a plain run needs no GDI call.
+    static constexpr int32_t kPlainUnits = 0x300;
+    static constexpr int32_t kAdvanceNotAsked = -2, kNotInFont = -1;
+    std::array<int32_t, kPlainUnits> plainAdvance_{};
     // FaceFor's answers per code unit, kNotAsked until asked, in pages of 256 made as
     // their characters are met (a log meets few of them).
     static constexpr int8_t kNotAsked = -1;
