@@ -286,7 +286,7 @@ BENCHMARK(BM_AddLineTall)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Args({1, 2})
-    ->Iterations(64)
+    ->Iterations(256)
     ->Unit(benchmark::kMicrosecond);
 
 // A resize with a full history: every line goes stale, but only the lines the walk
