@@ -246,7 +246,6 @@ bool UniscribeShaper::PlainRun(HDC dc, std::u16string_view row, int32_t first, i
     }();
     if (sa.eScript >= scripts.count || scripts.props[sa.eScript]->fComplex) return false;
     const char16_t* text = row.data() + first;
-    std::vector<int> advances(static_cast<size_t>(length));
     for (int32_t i = 0; i < length; ++i) {
         const char16_t c = text[i];
         if (c == u'\t') continue;  // placed where it lands
@@ -260,14 +259,15 @@ bool UniscribeShaper::PlainRun(HDC dc, std::u16string_view row, int32_t first, i
             advance = has && GetTextExtentPoint32W(dc, &one, 1, &size) ? size.cx : kNotInFont;
         }
         if (advance == kNotInFont) return false;
-        advances[static_cast<size_t>(i)] = advance;
     }
     Run run;
     run.first = first;
     run.length = length;
     run.sa = sa;
     run.face = kPlainText;
-    run.advances = std::move(advances);
+    run.advances.resize(static_cast<size_t>(length));
+    for (int32_t i = 0; i < length; ++i)
+        if (text[i] != u'\t') run.advances[static_cast<size_t>(i)] = plainAdvance_[text[i]];
     out.runs.push_back(std::move(run));
     return true;
 }

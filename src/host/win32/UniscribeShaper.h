@@ -98,7 +98,7 @@ private:
     // it. GDI measures a string as the sum of these, so a plain run needs no GDI call.
     static constexpr int32_t kPlainUnits = 0x300;
     static constexpr int32_t kAdvanceNotAsked = -2, kNotInFont = -1;
-    std::array<int32_t, kPlainUnits> plainAdvance_{};
+    std::array<int32_t, kPlainUnits> plainAdvance_;
     // FaceFor's answers per code unit, kNotAsked until asked, in pages of 256 made as
     // their characters are met (a log meets few of them).
     static constexpr int8_t kNotAsked = -1;
